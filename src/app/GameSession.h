@@ -1,0 +1,37 @@
+// GameSession: one run of the game: the asset database, the World and its systems, the scene,
+// the frame loop (window or headless) and the summary printed by --dump-state.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace wf {
+
+class AssetDatabase;
+class World;
+class SettingsStore;
+class StateDump;
+
+class GameSession {
+ public:
+  GameSession(const Options& options, std::string dataDir, std::string assetsRoot);
+  ~GameSession();
+  // Runs until the frame or time limit, or until the window closes; the process exit status.
+  int Run();
+
+ private:
+  bool Setup();
+  void ApplySets();
+  void FillDump(StateDump& dump) const;
+  bool ShouldStop() const;
+
+  Options _options;
+  std::string _dataDir;
+  std::string _assetsRoot;
+  std::unique_ptr<AssetDatabase> _assets;
+  std::unique_ptr<World> _world;
+  SettingsStore* _store = nullptr;
+};
+
+}  // namespace wf

@@ -1,0 +1,21 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace wf {
+
+void SetComponentType(Component* c, const ComponentType* type) { c->_type = type; }
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+World& Component::world() const { return _gameObject->world(); }
+
+void Component::SetEnabled(bool on) {
+  if (_enabled == on) return;
+  _enabled = on;
+  _gameObject->world().OnEnabledChanged(this);
+}
+
+}  // namespace wf

@@ -1,0 +1,117 @@
+// GameObject: a named node of the scene. It owns its components and its child objects (the
+// transform tree is the ownership tree); the World owns the top-level ones. Objects are made
+// through the World (CreateObject, Instantiate) and destroyed through World::Destroy (deferred).
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+namespace wf {
+
+class World;
+struct TemplateSource;
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  const std::string& tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int layer() const { return _layer; }
+  // The object's own layer (not its children's); engine components re-register at once.
+  void SetLayer(int layer);
+
+  bool activeSelf() const { return _activeSelf; }
+  bool activeInHierarchy() const { return _activeInHierarchy; }
+  // Raises OnEnable / OnDisable (and first creation steps) through the subtree.
+  void SetActive(bool active);
+
+  Transform& transform() { return *_transform; }
+  const Transform& transform() const { return *_transform; }
+  World& world() const { return *_world; }
+  bool IsDestroyRequested() const { return _destroyRequested; }
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // Depth first, this object included; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : _children)
+      if (auto* t = ch->template GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return;
+    GetComponents(out);
+    for (auto& ch : _children) ch->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->_parent)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  GameObject* parent() const { return _parent; }
+  const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return _children; }
+
+  // Where this object came from, so that a live object can be copied through its template.
+  const std::shared_ptr<const TemplateSource>& source() const { return _source; }
+  void SetSource(std::shared_ptr<const TemplateSource> s) { _source = std::move(s); }
+
+ private:
+  friend class World;
+  friend class Transform;
+  GameObject(World& world, std::string name);
+  void Attach(std::unique_ptr<Component> c);
+  void RecomputeActive(bool parentActive, std::vector<GameObject*>& changed);
+
+  World* _world;
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyRequested = false;
+  bool _persistent = false;
+  bool _building = false;  // being built by the asset loader: no lifecycle yet
+  Transform* _transform = nullptr;
+  GameObject* _parent = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<GameObject>> _children;
+  std::shared_ptr<const TemplateSource> _source;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return _gameObject->GetComponent<T>();
+}
+
+}  // namespace wf

@@ -1,0 +1,275 @@
+// The component registry: each component class registers its type name and its configurable
+// fields once (named exactly as the game names them), so the asset loader can create it by name
+// and bind field values. Value conversion for every field type lives here and in Reflection.cpp.
+//
+//   class Human : public Behaviour { WF_COMPONENT(Human) ... float _hp; };
+//   void Human::Describe(ComponentFields<Human>& f) { f.Field("_hp", &Human::_hp); }
+//   WF_REGISTER_COMPONENT(Human)
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/AssetValue.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace wf {
+
+// ---- enums: a name table makes an enum readable by name or by number
+template <class E>
+struct EnumNames {
+  static constexpr bool defined = false;
+};
+#define WF_ENUM_NAMES(E, ...)                                                    \
+  template <>                                                                    \
+  struct wf::EnumNames<E> {                                                      \
+    static constexpr bool defined = true;                                        \
+    static const std::vector<std::pair<const char*, int>>& Table() {             \
+      static const std::vector<std::pair<const char*, int>> t = {__VA_ARGS__};   \
+      return t;                                                                  \
+    }                                                                            \
+  };
+
+// ---- assets by name (materials, clips, controllers, templates): T::kAssetKind names the kind
+template <class T>
+class AssetRef {
+ public:
+  AssetRef() = default;
+  explicit AssetRef(std::shared_ptr<const T> p, std::string name = {})
+      : _p(std::move(p)), _name(std::move(name)) {}
+  const T* get() const { return _p.get(); }
+  const T* operator->() const { return _p.get(); }
+  const T& operator*() const { return *_p; }
+  explicit operator bool() const { return _p != nullptr; }
+  const std::shared_ptr<const T>& shared() const { return _p; }
+  const std::string& name() const { return _name; }
+
+ private:
+  std::shared_ptr<const T> _p;
+  std::string _name;
+};
+
+// Looks an asset up by kind and name; defined by the asset database.
+std::shared_ptr<const void> FindAssetErased(AssetDatabase* db, const char* kind, const std::string& name);
+
+// ---- plain structs read field by field: give the struct `static void Describe(StructFields<T>&)`
+template <class T>
+class StructFields;
+
+// ---- value readers
+void ReadValue(bool& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(int& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(int64_t& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(uint32_t& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(float& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(double& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(std::string& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(glm::vec2& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(glm::vec3& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(glm::vec4& out, const AssetValue& v, LoadContext& ctx);
+void ReadValue(glm::quat& out, const AssetValue& v, LoadContext& ctx);  // Euler degrees [x, y, z]
+void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx);
+int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v,
+                  LoadContext& ctx);
+// Finds the component of a type on an object by a predicate (first match, "#n" picks the n-th).
+void DeferRefRead(const AssetValue& v, LoadContext& ctx, std::function<bool(GameObject*)> setter);
+
+template <class T>
+void ReadValue(T& out, const AssetValue& v, LoadContext& ctx);
+
+template <class T>
+void ReadValue(std::vector<T>& out, const AssetValue& v, LoadContext& ctx) {
+  if (!v.IsArray()) {
+    ctx.Error("expected a list, got " + v.Dump());
+    return;
+  }
+  out.clear();
+  out.resize(v.Size());
+  for (size_t i = 0; i < v.Size(); ++i) ReadValue(out[i], v.At(i), ctx);
+}
+
+template <class T>
+void ReadValue(std::map<std::string, T>& out, const AssetValue& v, LoadContext& ctx) {
+  if (!v.IsObject()) {
+    ctx.Error("expected a dictionary, got " + v.Dump());
+    return;
+  }
+  out.clear();
+  for (auto& k : v.Keys()) ReadValue(out[k], v.Get(k), ctx);
+}
+
+template <class T>
+void ReadValue(Ref<T>& out, const AssetValue& v, LoadContext& ctx) {
+  out = Ref<T>();
+  if (v.IsNull()) return;
+  Ref<T>* target = &out;
+  // The field lives inside a component that outlives loading, so the address stays valid.
+  DeferRefRead(v, ctx, [target](GameObject* o) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      *target = Ref<T>(o);
+      return true;
+    } else {
+      T* c = o->GetComponent<T>();
+      *target = Ref<T>(c);
+      return c != nullptr;
+    }
+  });
+}
+
+template <class T>
+void ReadValue(AssetRef<T>& out, const AssetValue& v, LoadContext& ctx) {
+  out = AssetRef<T>();
+  if (v.IsNull()) return;
+  if (!v.IsString()) {
+    ctx.Error(std::string("expected the name of a ") + T::kAssetKind + ", got " + v.Dump());
+    return;
+  }
+  std::string name = v.AsString();
+  auto p = FindAssetErased(ctx.assets(), T::kAssetKind, name);
+  if (!p) {
+    ctx.Error(std::string("missing ") + T::kAssetKind + " asset \"" + name + "\"");
+    return;
+  }
+  out = AssetRef<T>(std::static_pointer_cast<const T>(p), name);
+}
+
+template <class T>
+void ReadValue(T& out, const AssetValue& v, LoadContext& ctx) {
+  if constexpr (std::is_enum_v<T>) {
+    if constexpr (EnumNames<T>::defined) {
+      out = static_cast<T>(ReadEnumValue(&EnumNames<T>::Table(), v, ctx));
+    } else {
+      out = static_cast<T>(ReadEnumValue(nullptr, v, ctx));
+    }
+  } else {
+    StructFields<T> fields;
+    T::Describe(fields);
+    fields.Read(out, v, ctx);
+  }
+}
+
+template <class T>
+class StructFields {
+ public:
+  template <class F>
+  StructFields& Field(const char* name, F T::*member) {
+    _fields.push_back({name, [member](T& t, const AssetValue& v, LoadContext& ctx) {
+                         ReadValue(t.*member, v, ctx);
+                       }});
+    return *this;
+  }
+  void Read(T& out, const AssetValue& v, LoadContext& ctx) const {
+    if (!v.IsObject()) {
+      ctx.Error("expected an object, got " + v.Dump());
+      return;
+    }
+    std::string outer = ctx.field;
+    for (auto& k : v.Keys()) {
+      ctx.field = outer + "." + k;
+      bool found = false;
+      for (auto& f : _fields)
+        if (k == f.name) {
+          f.read(out, v.Get(k), ctx);
+          found = true;
+        }
+      if (!found) ctx.Error("unknown field");
+    }
+    ctx.field = outer;
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::function<void(T&, const AssetValue&, LoadContext&)> read;
+  };
+  std::vector<Entry> _fields;
+};
+
+// ---- component types
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component*, const AssetValue&, LoadContext&)> read;
+};
+
+class ComponentType {
+ public:
+  std::string name;
+  std::function<Component*(GameObject&)> add;  // constructs the component on the object
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Get();
+  ComponentType& Add(const std::string& name);
+  const ComponentType* Find(std::string_view name) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _types;
+};
+
+template <class T>
+class ComponentFields {
+ public:
+  explicit ComponentFields(ComponentType& type) : _type(type) {}
+  template <class F, class C>
+  ComponentFields& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    _type.fields.push_back({name, [member](Component* c, const AssetValue& v, LoadContext& ctx) {
+                              ReadValue(static_cast<C*>(static_cast<T*>(c))->*member, v, ctx);
+                            }});
+    return *this;
+  }
+  // Takes the fields a base class describes.
+  template <class Base>
+  ComponentFields& Inherit() {
+    ComponentFields<Base> base(_type);
+    Base::Describe(base);  // its readers cast Component* to Base*, which a T is
+    return *this;
+  }
+
+ private:
+  ComponentType& _type;
+};
+
+template <class T>
+bool RegisterComponent(const char* name) {
+  ComponentType& t = ComponentRegistry::Get().Add(name);
+  t.add = [&t](GameObject& o) -> Component* {
+    T* c = o.AddComponent<T>();
+    SetComponentType(c, &t);
+    return c;
+  };
+  ComponentFields<T> f(t);
+  T::Describe(f);
+  return true;
+}
+
+}  // namespace wf
+
+// Inside a component class: declares the field description (defined in the .cpp).
+#define WF_COMPONENT(T)                                    \
+ public:                                                   \
+  static void Describe(::wf::ComponentFields<T>& fields);  \
+                                                           \
+ private:
+
+// In the component's .cpp, at namespace scope: registers the type under its class name.
+#define WF_REGISTER_COMPONENT(T) \
+  static const bool wf_registered_##T = ::wf::RegisterComponent<T>(#T);

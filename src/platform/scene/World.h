@@ -1,0 +1,172 @@
+// World: owns every GameObject (through the top-level ones), the engine systems and the clocks,
+// and runs one frame at a time in the order of docs/frame-order.md. Destruction and scene loads
+// are deferred to the end of the frame.
+#pragma once
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/WorldSystem.h"
+
+namespace wf {
+
+class AssetDatabase;
+class Prefab;
+
+class World {
+  friend class Behaviour;
+
+ public:
+  explicit World(AssetDatabase* assets = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The engine's world for code that has no object to reach it through (the game's static hub).
+  static World* Current();
+
+  // ---- objects
+  // A new active, empty object at the top level (or under parent), identity pose.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deferred: OnDisable/OnDestroy and the real deletion run after the current frame's steps.
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  // Keeps a top-level object (detached first) across scene loads.
+  void DontDestroyOnLoad(GameObject* obj);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
+  GameObject* Find(std::string_view path) const;  // "root/child/..."
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (auto& r : _roots)
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+    for (auto& r : _roots) r->GetComponentsInChildren(out, includeInactive);
+  }
+
+  // ---- templates (prefabs) and copies; the clone's creation steps run before these return.
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
+                          Transform* parent = nullptr);
+  // Copies a live object through its template, at its world pose, at the top level (or under
+  // parent keeping that pose).
+  GameObject* Clone(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Clone(const GameObject& original, const glm::vec3& pos, const glm::quat& rot,
+                    Transform* parent = nullptr);
+
+  // ---- scenes
+  // Takes effect after the current frame: unload (every non-persistent object), then load.
+  void LoadScene(std::string name);
+  // Loads at once (start-up); the same steps as a deferred load.
+  bool LoadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return _sceneName; }
+  bool IsUnloading() const { return _unloading; }
+  // Raised after a scene's creation steps and before its start steps.
+  CallbackList<const std::string&>& sceneLoaded() { return _sceneLoaded; }
+
+  // ---- frame
+  // Runs one frame of the given real duration.
+  void Frame(float realDt);
+  Time& time() { return _time; }
+  const Time& time() const { return _time; }
+  std::mt19937& random() { return _random; }
+  void SetSeed(uint32_t seed) { _random.seed(seed); }
+  AssetDatabase* assets() const { return _assets; }
+  void SetAssets(AssetDatabase* a) { _assets = a; }
+  bool IsInFrame() const { return _inFrame; }
+  bool quitRequested() const { return _quit; }
+  void RequestQuit() { _quit = true; }
+
+  // ---- systems
+  template <class T, class... A>
+  T& AddSystem(A&&... args) {
+    auto s = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *s;
+    _systems.push_back({std::type_index(typeid(T)), std::move(s)});
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : _systems)
+      if (auto* t = dynamic_cast<T*>(s.second.get())) return t;
+    return nullptr;
+  }
+
+  // Destroys everything now (tests and shutdown); OnDisable/OnDestroy run.
+  void Clear();
+
+  // ---- used by the asset loader
+  // An object being built from data: components added to it (and to objects built under it)
+  // run no lifecycle step until FinishBuild. SetActive on it only sets the flag.
+  GameObject* BeginBuildObject(std::string name, Transform* parent);
+  // Ends the build of these subtrees and runs their creation steps (every component of every
+  // active object: Awake, then OnEnable, ordered by execution order across all of them).
+  void FinishBuild(const std::vector<GameObject*>& roots);
+
+  // ---- used by GameObject
+  void OnComponentAttached(Component* c);
+  void OnActivationChanged(std::vector<GameObject*>& changed);
+  void Reparent(GameObject* obj, GameObject* newParent);
+  void OnEnabledChanged(Component* c);
+  void MarkListsDirty() { _listsDirty = true; }
+  bool StartRoutine(Behaviour* owner, Routine::Handle h);
+
+ private:
+  void RunStarts();
+  void RunFixedSteps();
+  void RunList(std::vector<Behaviour*>& list, uint8_t hook);
+  void RunRoutines();
+  void ProcessDestroys();
+  void ProcessSceneLoad();
+  void RunDestroySteps(GameObject* obj);
+  void RunDestroySteps(Component* c);
+  void Unregister(Component* c);
+  void Unregister(GameObject* obj);
+  void CompactLists();
+  void CollectComponents(GameObject* obj, bool onlyActive, std::vector<Component*>& out);
+  void InsertSorted(std::vector<Behaviour*>& list, Behaviour* b);
+  void DestroyRootsNow(bool keepPersistent);
+  void StopRoutines(Behaviour* b);
+  template <class F>
+  void Guard(const char* where, F&& f);
+
+  AssetDatabase* _assets;
+  Time _time;
+  std::mt19937 _random{12345};
+  std::vector<std::unique_ptr<GameObject>> _roots;
+  std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+
+  std::vector<Behaviour*> _startQueue;
+  std::vector<Behaviour*> _fixedList, _updateList, _lateList;
+  std::vector<Behaviour*> _pendingLists;  // started this frame; join the lists after the loop
+  bool _listsDirty = false;
+  int _iterating = 0;
+
+  std::vector<Ref<GameObject>> _destroyQueue;
+  std::vector<Ref<Component>> _destroyComponentQueue;
+  std::vector<Behaviour*> _routineOwners;
+
+  std::string _sceneName;
+  std::string _pendingScene;
+  bool _unloading = false;
+  bool _inFrame = false;
+  bool _quit = false;
+  double _fixedAccumulator = 0;
+  CallbackList<const std::string&> _sceneLoaded;
+};
+
+// Process-wide event raised for every exception that escapes a callback; the frame goes on.
+// When no handler exists the error is logged instead. Arguments: message, where it escaped.
+CallbackList<const std::string&, const std::string&>& UnhandledErrors();
+void ReportException(const std::string& message, const std::string& where);
+
+}  // namespace wf

@@ -1,0 +1,41 @@
+#include "foundation/SaveDataManager.h"
+
+#include "platform/store/SettingsStore.h"
+
+namespace wf {
+
+int SaveDataManager::_currentStage = 0;
+
+SettingsStore& SaveDataManager::Store() {
+  static SettingsStore memoryStore("");
+  SettingsStore* s = SettingsStore::Current();
+  return s ? *s : memoryStore;
+}
+
+void SaveDataManager::LoadData() { _currentStage = GetCurrentStage(); }
+int SaveDataManager::GetCurrentStage() { return Store().GetInt("currentStage", 0); }
+void SaveDataManager::SetCurrentStage(int v) { Store().SetInt("currentStage", v); }
+int SaveDataManager::GetLevelWebNum() { return Store().GetInt("levelWebNum", 1); }
+void SaveDataManager::SetLevelWebNum(int v) { Store().SetInt("levelWebNum", v); }
+int SaveDataManager::GetLevelStartPos() { return Store().GetInt("LevelStartPos", 1); }
+void SaveDataManager::GetLevelStartPos(int level) { Store().SetInt("LevelStartPos", level); }
+float SaveDataManager::GetEndlessBattleBestScore() { return Store().GetFloat("EndlessBattleBestScore", 0.0f); }
+void SaveDataManager::SetEndlessBattleBestScore(float v) { Store().SetFloat("EndlessBattleBestScore", v); }
+int SaveDataManager::GetEndlessLife() { return Store().GetInt("endlessLife", 0); }
+void SaveDataManager::SetEndlessLife(int v) { Store().SetInt("endlessLife", v); }
+float SaveDataManager::GetEndlessLifeGuage() { return Store().GetFloat("endlessLifeGuage", 0.0f); }
+void SaveDataManager::SetEndlessLifeGuage(float v) { Store().SetFloat("endlessLifeGuage", v); }
+int SaveDataManager::GetHumanKillNum() { return Store().GetInt("humanKillNum", 0); }
+void SaveDataManager::SetHumanKillNum(int v) { Store().SetInt("humanKillNum", v); }
+int SaveDataManager::GetPlayEndlessCount() { return Store().GetInt("playEndlessCount", 0); }
+void SaveDataManager::SetPlayEndlessCount(int v) { Store().SetInt("playEndlessCount", v); }
+int SaveDataManager::GetIsDirectFirstOpenEndlessBattle() {
+  return Store().GetInt("isDirectFirstOpenEndlessBattle", 0);
+}
+void SaveDataManager::SetIsDirectFirstOpenEndlessBattle(int v) {
+  Store().SetInt("isDirectFirstOpenEndlessBattle", v);
+}
+int SaveDataManager::GetEndlessStart() { return Store().GetInt("Endless_Start_Stage", 0); }
+int SaveDataManager::GetIsRewarded() { return Store().GetInt("Rewarded_Life_ON", 0); }
+
+}  // namespace wf

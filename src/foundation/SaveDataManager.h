@@ -1,0 +1,42 @@
+// SaveDataManager: typed readers and writers of the progress keys of the settings store. Every
+// reader goes to the store, except the cached stage number LoadData fills (which nothing reads).
+#pragma once
+#include <string>
+
+namespace wf {
+
+class SettingsStore;
+
+class SaveDataManager {
+ public:
+  static void LoadData();
+  static int GetCurrentStage();
+  static void SetCurrentStage(int stage);
+  static int GetLevelWebNum();
+  static void SetLevelWebNum(int num);
+  static int GetLevelStartPos();
+  // The one-argument overload writes the value.
+  static void GetLevelStartPos(int level);
+  static float GetEndlessBattleBestScore();
+  static void SetEndlessBattleBestScore(float score);
+  static int GetEndlessLife();
+  static void SetEndlessLife(int life);
+  static float GetEndlessLifeGuage();
+  static void SetEndlessLifeGuage(float guage);
+  static int GetHumanKillNum();
+  static void SetHumanKillNum(int num);
+  static int GetPlayEndlessCount();
+  static void SetPlayEndlessCount(int count);
+  static int GetIsDirectFirstOpenEndlessBattle();
+  static void SetIsDirectFirstOpenEndlessBattle(int value);
+  static int GetEndlessStart();
+  static int GetIsRewarded();
+
+  // The store the game runs on (the app's, else a process-wide memory store).
+  static SettingsStore& Store();
+
+ private:
+  static int _currentStage;
+};
+
+}  // namespace wf

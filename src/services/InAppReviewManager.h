@@ -1,0 +1,13 @@
+// InAppReviewManager: the in-app review request as a routine the in-game controller runs:
+// request the review flow, and when that succeeds, launch it; a failed request ends quietly.
+#pragma once
+#include "platform/scene/Routine.h"
+
+namespace wf {
+
+class InAppReviewManager {
+ public:
+  static Routine RequestReview();
+};
+
+}  // namespace wf

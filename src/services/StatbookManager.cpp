@@ -1,0 +1,103 @@
+#include "services/StatbookManager.h"
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/GameDataManager.h"
+#include "foundation/SaveDataManager.h"
+#include "platform/scene/World.h"
+#include "platform/services/Services.h"
+#include "platform/store/SettingsStore.h"
+
+namespace wf {
+
+Ref<StatbookManager> StatbookManager::_instance;
+
+void StatbookManager::Describe(ComponentFields<StatbookManager>&) {}
+WF_REGISTER_COMPONENT(StatbookManager)
+
+namespace {
+AnalyticsParam StageParam() { return {"Stage", int64_t(SaveDataManager::GetCurrentStage()) + 1}; }
+
+void Send(const std::string& name, std::vector<AnalyticsParam> params) {
+  if (Services* s = Services::Current()) s->analytics().LogEvent(name, params);
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// Reads the ad counter; when the ad is shown the counter moves on, otherwise -1 is reported.
+int64_t WatchCount(const std::string& key, bool isWatch) {
+  if (!isWatch) return -1;
+  SettingsStore& store = SaveDataManager::Store();
+  int count = store.GetInt(key, 1);
+  store.SetInt(key, count + 1);
+  return count;
+}
+}  // namespace
+
+void StatbookManager::Awake() {
+  if (_instance && _instance.Get() != this) {
+    world().Destroy(this);  // only the component goes
+    return;
+  }
+  _instance = this;
+  GameDataManager::SetStageStartEventSender([] {
+    if (StatbookManager* m = instance()) m->EventStageStart();
+  });
+}
+
+double StatbookManager::RoundHalfEven(double value, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  // Decimal halves (0.25, 0.75) are not exact in binary: round the scaled value first to a few
+  // more digits so that a printed half is treated as a half.
+  double scaled = std::round(value * scale * 1e6) / 1e6;
+  return std::nearbyint(scaled) / scale;  // the default rounding mode is to nearest, ties to even
+}
+
+void StatbookManager::EventStageStart() { Send("Stage_Start", {StageParam()}); }
+void StatbookManager::EventStageClear() { Send("Stage_Clear", {StageParam()}); }
+void StatbookManager::EventReStart() { Send("Stage_Restart", {StageParam()}); }
+
+void StatbookManager::EventTapCount(int location, int is_thread, double x, double y) {
+  Send("Tap_Count", {StageParam(),
+                     {"location", int64_t(location)},
+                     {"is_thread", int64_t(is_thread)},
+                     {"X_coordinate", RoundHalfEven(x, 3)},
+                     {"Y_coordinate", RoundHalfEven(y, 3)}});
+}
+
+void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location, int is_thread) {
+  Send("Tap_Release", {StageParam(),
+                       {"taptime", RoundHalfEven(taptime, 1)},
+                       {"is_defeat", int64_t(is_defeat)},
+                       {"location", int64_t(location)},
+                       {"is_thread", int64_t(is_thread)}});
+}
+
+void StatbookManager::EventWatchInste(bool isWatch) {
+  AnalyticsParam stage = StageParam();
+  Send("Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", WatchCount("WatchInsteCount", isWatch)}});
+}
+
+void StatbookManager::EventWatchReward(bool isWatch) {
+  AnalyticsParam stage = StageParam();
+  Send("Watch_Reward",
+       {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", WatchCount("WatchRewardCount", isWatch)}});
+}
+
+void StatbookManager::EventWatchBanner(bool isWatch) {
+  Send("Watch_Banner", {StageParam(), {"CanWatch", TrueFalse(isWatch)}});
+}
+
+void StatbookManager::EventBonusStageStart() {
+  Send("Bonus_Stage_Start", {StageParam(),
+                             {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
+                             {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
+}
+
+void StatbookManager::EventBonusStageFinish(int record) {
+  Send("Bonus_Stage_Finish",
+       {StageParam(), {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())}, {"Record", int64_t(record)}});
+}
+
+}  // namespace wf

@@ -56,9 +56,17 @@ class LifecycleTest : public ::testing::Test {
   void SetUp() override { g_log.clear(); }
   World world;
   void Frame() { world.Frame(1.0f / 60.0f); }
-  std::vector<std::string> Take() {
+  // Every step logged since the last call.
+  std::vector<std::string> TakeAll() {
     auto out = g_log;
     g_log.clear();
+    return out;
+  }
+  // The same without fixed steps, whose count per frame depends on the clock.
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    for (auto& s : TakeAll())
+      if (s.find(".FixedUpdate") == std::string::npos) out.push_back(s);
     return out;
   }
   // A probe whose id is known before its Awake: built while the object is inactive.
@@ -81,9 +89,9 @@ TEST_F(LifecycleTest, FirstFramesRunStepsInOrder) {
   Make(o, "a");
   EXPECT_EQ(Take(), (Steps{"a.Awake", "a.OnEnable"}));
   Frame();  // 1/60 s: no fixed step yet
-  EXPECT_EQ(Take(), (Steps{"a.Start", "a.Update"}));
+  EXPECT_EQ(TakeAll(), (Steps{"a.Start", "a.Update"}));
   Frame();  // 2/60 s > 0.02 s: one fixed step before Update
-  EXPECT_EQ(Take(), (Steps{"a.FixedUpdate", "a.Update"}));
+  EXPECT_EQ(TakeAll(), (Steps{"a.FixedUpdate", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderSortsAwakeStartAndUpdate) {

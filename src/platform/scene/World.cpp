@@ -168,7 +168,8 @@ void World::OnActivationChanged(std::vector<GameObject*>& changed) {
         Guard("Awake", [&] { c->Awake(); });
         if (!r) continue;
       }
-      if (c->_enabled && !c->_enabledState && o->_activeInHierarchy) {
+      if (c->_enabled && !c->_enabledState && o->_activeInHierarchy && !o->_destroyRequested &&
+          !c->_destroyRequested) {
         c->_enabledState = true;
         Guard("OnEnable", [&] { c->OnEnable(); });
       }

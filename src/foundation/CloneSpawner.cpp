@@ -18,7 +18,7 @@ void CloneSpawner::Initialize() {
 }
 
 void CloneSpawner::AddOnDestroy(Object* owner, std::function<void(CloneSpawner&)> handler) {
-  _onDestroy->Add(Ref<Object>(owner), std::move(handler));
+  _onDestroy->Add(owner, std::move(handler));
 }
 
 void CloneSpawner::OnDestroy() {

@@ -134,10 +134,7 @@ class GameDataManager {
     std::unique_ptr<CallbackList<A...>> list;
     void Add(Object* owner, std::function<void(A...)> h) {
       if (!list) list = std::make_unique<CallbackList<A...>>();
-      if (owner)
-        list->Add(Ref<Object>(owner), std::move(h));
-      else
-        list->Add(std::move(h));
+      list->Add(owner, std::move(h));
     }
     void Raise(A... a) {
       if (list) list->Raise(a...);

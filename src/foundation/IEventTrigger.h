@@ -23,7 +23,7 @@ class EventTriggerBase {
   }
   void AddOnEventTrigger(std::function<void()> handler) { OnEventTrigger.Add(std::move(handler)); }
   void AddOnEventTrigger(Object* owner, std::function<void()> handler) {
-    OnEventTrigger.Add(Ref<Object>(owner), std::move(handler));
+    OnEventTrigger.Add(owner, std::move(handler));
   }
 };
 

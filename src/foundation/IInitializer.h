@@ -24,7 +24,7 @@ class InitializerBase {
   }
   void AddOnInitialize(std::function<void()> handler) { OnInitialize.Add(std::move(handler)); }
   void AddOnInitialize(Object* owner, std::function<void()> handler) {
-    OnInitialize.Add(Ref<Object>(owner), std::move(handler));
+    OnInitialize.Add(owner, std::move(handler));
   }
 };
 

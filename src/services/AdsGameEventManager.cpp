@@ -8,10 +8,7 @@ std::unique_ptr<CallbackList<>> AdsGameEventManager::_onRewardLoaded;
 
 void AdsGameEventManager::AddOnShowRewardAd(Object* owner, std::function<void(Handler, Handler)> handler) {
   if (!_onShowRewardAd) _onShowRewardAd = std::make_unique<CallbackList<Handler, Handler>>();
-  if (owner)
-    _onShowRewardAd->Add(Ref<Object>(owner), std::move(handler));
-  else
-    _onShowRewardAd->Add(std::move(handler));
+  _onShowRewardAd->Add(owner, std::move(handler));
 }
 
 void AdsGameEventManager::OnShowRewardAd(Handler onSuccess, Handler onFailure) {
@@ -20,10 +17,7 @@ void AdsGameEventManager::OnShowRewardAd(Handler onSuccess, Handler onFailure) {
 
 void AdsGameEventManager::AddOnRewardLoaded(Object* owner, std::function<void()> handler) {
   if (!_onRewardLoaded) _onRewardLoaded = std::make_unique<CallbackList<>>();
-  if (owner)
-    _onRewardLoaded->Add(Ref<Object>(owner), std::move(handler));
-  else
-    _onRewardLoaded->Add(std::move(handler));
+  _onRewardLoaded->Add(owner, std::move(handler));
 }
 
 void AdsGameEventManager::OnRewardLoaded() {

@@ -65,7 +65,7 @@ void InterstitialAdManager::LoadInterstitial() {
 }
 
 void InterstitialAdManager::AddOnLoadedCallback(Object* owner, std::function<void()> handler) {
-  _onLoaded.Add(Ref<Object>(owner), std::move(handler));
+  _onLoaded.Add(owner, std::move(handler));
 }
 
 double InterstitialAdManager::GetAdRevenue() const { return _adInfo ? _adInfo->revenue * 1000.0 : -1.0; }

@@ -48,7 +48,7 @@ void RewardedAdManager::LoadRewardedAd() {
 }
 
 void RewardedAdManager::AddOnLoadedCallback(Object* owner, std::function<void()> handler) {
-  _onLoaded.Add(Ref<Object>(owner), std::move(handler));
+  _onLoaded.Add(owner, std::move(handler));
 }
 void RewardedAdManager::AddOnLoadedCallback(std::function<void()> handler) { _onLoaded.Add(std::move(handler)); }
 

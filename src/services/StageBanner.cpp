@@ -56,7 +56,7 @@ void StageBanner::checkads() {
 }
 
 void StageBanner::AddOnLoadedCallback(Object* owner, std::function<void()> handler) {
-  _onLoaded.Add(Ref<Object>(owner), std::move(handler));
+  _onLoaded.Add(owner, std::move(handler));
 }
 
 }  // namespace wf

@@ -28,8 +28,10 @@ class CallbackList {
   Id Add(Handler h) { return Add(Ref<Object>(), std::move(h), false); }
   // Adds a handler that runs only while its owner exists.
   Id Add(const Ref<Object>& owner, Handler h) { return Add(owner, std::move(h), true); }
+  // A null owner means an unowned handler.
   template <class T>
   Id Add(T* owner, Handler h) {
+    if (!owner) return Add(Ref<Object>(), std::move(h), false);
     return Add(Ref<Object>(static_cast<Object*>(owner)), std::move(h), true);
   }
 

@@ -46,6 +46,8 @@ class LoadContext {
 
   AssetDatabase* assets() const { return _assets; }
   const std::string& file() const { return _file; }
+  // The loader switches file while building values written in other files (nested templates).
+  void SetFile(std::string file) { _file = std::move(file); }
   std::string objectPath;
   std::string field;
 
@@ -59,11 +61,13 @@ class LoadContext {
   // The setter receives the object found at the path and returns false when it does not fit
   // (wrong component type): that is reported as a dangling reference.
   void DeferReference(std::string path, std::function<bool(GameObject*)> setter);
+  // The same, for a component reference: the setter also gets n of a "path#n" suffix (0 without).
+  void DeferReference(std::string path, std::function<bool(GameObject*, size_t nth)> setter);
 
   struct Pending {
     std::string path, file, objectPath, field;
     const void* scope;  // template node the path is relative to
-    std::function<bool(GameObject*)> setter;
+    std::function<bool(GameObject*, size_t nth)> setter;
   };
   std::vector<Pending>& pending() { return _pending; }
   const void* scope = nullptr;

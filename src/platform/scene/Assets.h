@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/AssetValue.h"
+#include "platform/scene/Ref.h"
 
 namespace wf {
 
@@ -36,7 +37,14 @@ class Prefab {
 struct TemplateSource {
   std::shared_ptr<const TemplateTree> tree;
   const void* node;  // the object's node in tree
+  // On a copy's root: the live objects its references leaving the copied subtree were bound to,
+  // by target node, so that a copy of the copy binds them the same way.
+  std::vector<std::pair<const void*, Ref<GameObject>>> outside;
 };
+
+// Layer names in asset files ("layer": "Human1") are looked up through this; it returns -1 for
+// an unknown name. Numbers 0-31 are always accepted.
+void SetLayerNameResolver(std::function<int(const std::string&)> resolver);
 
 class AssetDatabase {
  public:

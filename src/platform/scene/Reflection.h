@@ -81,8 +81,10 @@ void ReadValue(glm::quat& out, const AssetValue& v, LoadContext& ctx);  // Euler
 void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx);
 int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v,
                   LoadContext& ctx);
-// Finds the component of a type on an object by a predicate (first match, "#n" picks the n-th).
-void DeferRefRead(const AssetValue& v, LoadContext& ctx, std::function<bool(GameObject*)> setter);
+// Reads a reference path ("a/b", "a/b#1") and defers it until the tree is built; the setter gets
+// the object at the path and n of "#n" (0 without), and returns false when it holds no fitting
+// component (reported as a dangling reference).
+void DeferRefRead(const AssetValue& v, LoadContext& ctx, std::function<bool(GameObject*, size_t)> setter);
 
 template <class T>
 void ReadValue(T& out, const AssetValue& v, LoadContext& ctx);
@@ -95,7 +97,18 @@ void ReadValue(std::vector<T>& out, const AssetValue& v, LoadContext& ctx) {
   }
   out.clear();
   out.resize(v.Size());
-  for (size_t i = 0; i < v.Size(); ++i) ReadValue(out[i], v.At(i), ctx);
+  std::string outer = ctx.field;
+  for (size_t i = 0; i < v.Size(); ++i) {
+    ctx.field = outer + "[" + std::to_string(i) + "]";
+    if constexpr (std::is_same_v<T, bool>) {  // vector<bool> has no bool& elements
+      bool b = false;
+      ReadValue(b, v.At(i), ctx);
+      out[i] = b;
+    } else {
+      ReadValue(out[i], v.At(i), ctx);
+    }
+  }
+  ctx.field = outer;
 }
 
 template <class T>
@@ -105,7 +118,12 @@ void ReadValue(std::map<std::string, T>& out, const AssetValue& v, LoadContext& 
     return;
   }
   out.clear();
-  for (auto& k : v.Keys()) ReadValue(out[k], v.Get(k), ctx);
+  std::string outer = ctx.field;
+  for (auto& k : v.Keys()) {
+    ctx.field = outer + "." + k;
+    ReadValue(out[k], v.Get(k), ctx);
+  }
+  ctx.field = outer;
 }
 
 template <class T>
@@ -114,14 +132,17 @@ void ReadValue(Ref<T>& out, const AssetValue& v, LoadContext& ctx) {
   if (v.IsNull()) return;
   Ref<T>* target = &out;
   // The field lives inside a component that outlives loading, so the address stays valid.
-  DeferRefRead(v, ctx, [target](GameObject* o) {
+  DeferRefRead(v, ctx, [target](GameObject* o, size_t nth) {
     if constexpr (std::is_same_v<T, GameObject>) {
+      if (nth != 0) return false;
       *target = Ref<T>(o);
       return true;
     } else {
-      T* c = o->GetComponent<T>();
-      *target = Ref<T>(c);
-      return c != nullptr;
+      std::vector<T*> found;
+      o->GetComponents(found);
+      if (nth >= found.size()) return false;
+      *target = Ref<T>(found[nth]);
+      return true;
     }
   });
 }

@@ -1,0 +1,294 @@
+#include "platform/scene/Assets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/scene/Reflection.h"
+#include "platform/scene/TemplateBuilder.h"
+#include "platform/scene/TemplateExpander.h"
+#include "platform/scene/World.h"
+
+namespace wf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KindEntry {
+  std::string kind;
+  std::string location;  // a folder, or one file for a table
+  bool table = false;
+  AssetDatabase::Loader loader;
+};
+
+std::vector<KindEntry>& Kinds() {
+  static std::vector<KindEntry> kinds;
+  return kinds;
+}
+
+void AddKind(KindEntry e) {
+  for (auto& k : Kinds())
+    if (k.kind == e.kind && k.table == e.table) {
+      k = std::move(e);
+      return;
+    }
+  Kinds().push_back(std::move(e));
+}
+
+constexpr const char* TEMPLATE_FOLDERS[] = {"prefabs", "stages", "segments"};
+constexpr const char* SCENE_FOLDER = "scenes";
+constexpr const char* SCENE_KIND = "scene";
+
+// Every *.json below a folder, in a fixed order.
+std::vector<fs::path> JsonFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool ReadText(const fs::path& p, std::string& text) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+// Reads and parses one file; errors (unreadable, bad JSON) go to ctx.
+std::shared_ptr<const void> ParseFile(const fs::path& p, LoadContext& ctx) {
+  std::string text;
+  if (!ReadText(p, text)) {
+    ctx.objectPath = "-";
+    ctx.field = "-";
+    ctx.Error("cannot read the file");
+    return nullptr;
+  }
+  return TemplateExpander::Parse(text, ctx);
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+std::shared_ptr<const void> FindAssetErased(AssetDatabase* db, const char* kind, const std::string& name) {
+  return db ? db->Find(kind, name) : nullptr;
+}
+
+AssetDatabase::AssetDatabase(std::string root) : _root(std::move(root)) {}
+
+void AssetDatabase::RegisterKind(const std::string& kind, const std::string& folder, Loader loader) {
+  AddKind({kind, folder, false, std::move(loader)});
+}
+
+void AssetDatabase::RegisterTable(const std::string& kind, const std::string& file, Loader loader) {
+  AddKind({kind, file, true, std::move(loader)});
+}
+
+std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
+  std::vector<std::string> errors;
+  const fs::path root(_root);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    errors.push_back(_root + ": -: -: no assets folder here");
+    return errors;
+  }
+  auto relative = [&](const fs::path& p) { return p.lexically_relative(root).generic_string(); };
+
+  // Tables first (layer names and the like), then the other data kinds: templates may need them.
+  for (const KindEntry& k : Kinds()) {
+    if (!k.table) continue;
+    fs::path file = root / k.location;
+    if (!fs::exists(file, ec)) continue;
+    LoadContext ctx(this, relative(file));
+    auto doc = ParseFile(file, ctx);
+    AssetValue v(doc.get());
+    if (doc && !v.IsObject()) {
+      ctx.objectPath = "-";
+      ctx.field = "-";
+      ctx.Error("expected a dictionary of named entries, got " + v.Dump());
+    } else if (doc) {
+      for (const std::string& key : v.Keys()) {
+        ctx.objectPath = key;
+        ctx.field.clear();
+        if (auto a = k.loader(v.Get(key), ctx)) _assets[k.kind][key] = a;
+      }
+    }
+    Append(errors, ctx.errors());
+  }
+  for (const KindEntry& k : Kinds()) {
+    if (k.table) continue;
+    for (const fs::path& file : JsonFiles(root / k.location)) {
+      LoadContext ctx(this, relative(file));
+      if (auto doc = ParseFile(file, ctx))
+        if (auto a = k.loader(AssetValue(doc.get()), ctx)) _assets[k.kind][file.stem().string()] = a;
+      Append(errors, ctx.errors());
+    }
+  }
+
+  // Templates: parse every file, then expand each once, included templates first.
+  struct Source {
+    std::string file;
+    std::shared_ptr<const void> doc;
+  };
+  std::map<std::string, Source> sources;
+  for (const char* folder : TEMPLATE_FOLDERS)
+    for (const fs::path& file : JsonFiles(root / folder)) {
+      std::string name = file.stem().string();
+      LoadContext ctx(this, relative(file));
+      if (auto other = sources.find(name); other != sources.end()) {
+        ctx.objectPath = "-";
+        ctx.field = "-";
+        ctx.Error("another template is named \"" + name + "\" (" + other->second.file + ")");
+      } else {
+        sources[name] = {relative(file), ParseFile(file, ctx)};
+      }
+      Append(errors, ctx.errors());
+    }
+  std::map<std::string, std::shared_ptr<const TemplateTree>> expanded;
+  std::set<std::string> expanding;
+  TemplateExpander::Lookup lookup = [&](const std::string& name, bool& cycle) -> std::shared_ptr<const TemplateTree> {
+    if (auto it = expanded.find(name); it != expanded.end()) return it->second;
+    if (expanding.count(name)) {
+      cycle = true;
+      return nullptr;
+    }
+    auto src = sources.find(name);
+    if (src == sources.end()) {
+      auto made = FindPrefab(name);  // added in code before loading
+      return made ? made->tree() : nullptr;
+    }
+    expanding.insert(name);
+    LoadContext ctx(this, src->second.file);
+    std::shared_ptr<const TemplateTree> tree = TemplateExpander::Expand(src->second.doc, false, name, ctx, lookup);
+    Append(errors, ctx.errors());
+    expanding.erase(name);
+    expanded[name] = tree;
+    _assets[Prefab::kAssetKind][name] = std::make_shared<const Prefab>(name, tree);
+    return tree;
+  };
+  for (auto& [name, src] : sources) {
+    bool cycle = false;
+    lookup(name, cycle);
+  }
+
+  for (const fs::path& file : JsonFiles(root / SCENE_FOLDER)) {
+    std::string name = file.stem().string();
+    LoadContext ctx(this, relative(file));
+    if (auto doc = ParseFile(file, ctx))
+      _scenes[name] = std::make_shared<const Prefab>(name, TemplateExpander::Expand(doc, true, name, ctx, lookup));
+    Append(errors, ctx.errors());
+  }
+
+  if (validateScenes) {
+    // Binding and reference errors show only when objects are built: build each, then drop it.
+    World scratch(this);
+    auto check = [&](const Prefab& p) {
+      LoadContext ctx(this, p.name());
+      BuildTemplate(scratch, p, nullptr, ctx);
+      Append(errors, ctx.errors());
+      scratch.Clear();
+    };
+    for (auto& [name, asset] : _assets[Prefab::kAssetKind]) check(*std::static_pointer_cast<const Prefab>(asset));
+    for (auto& [name, scene] : _scenes) check(*scene);
+  }
+
+  // A template included many times reports its problems once.
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (auto& e : errors)
+    if (seen.insert(e).second) unique.push_back(e);
+  return unique;
+}
+
+std::shared_ptr<const void> AssetDatabase::Find(const std::string& kind, const std::string& name) const {
+  if (kind == SCENE_KIND) return FindScene(name);
+  auto k = _assets.find(kind);
+  if (k == _assets.end()) return nullptr;
+  auto it = k->second.find(name);
+  return it == k->second.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Prefab> AssetDatabase::FindPrefab(const std::string& name) const {
+  return Find<Prefab>(name);
+}
+
+std::shared_ptr<const Prefab> AssetDatabase::FindScene(const std::string& name) const {
+  auto it = _scenes.find(name);
+  return it == _scenes.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AssetDatabase::Names(const std::string& kind) const {
+  std::vector<std::string> names;
+  if (kind == SCENE_KIND) {
+    for (auto& [name, s] : _scenes) names.push_back(name);
+    return names;
+  }
+  if (auto k = _assets.find(kind); k != _assets.end())
+    for (auto& [name, a] : k->second) names.push_back(name);
+  return names;
+}
+
+void AssetDatabase::Add(const std::string& kind, const std::string& name, std::shared_ptr<const void> asset) {
+  if (kind == SCENE_KIND)
+    _scenes[name] = std::static_pointer_cast<const Prefab>(asset);
+  else
+    _assets[kind][name] = std::move(asset);
+}
+
+std::shared_ptr<const Prefab> AssetDatabase::AddPrefabFromText(const std::string& name, const std::string& json,
+                                                               std::vector<std::string>& errors) {
+  LoadContext ctx(this, std::string(TEMPLATE_FOLDERS[0]) + "/" + name + ".json");
+  auto doc = TemplateExpander::Parse(json, ctx);
+  std::shared_ptr<const Prefab> prefab;
+  if (doc) {
+    TemplateExpander::Lookup lookup = [&](const std::string& n, bool& cycle) -> std::shared_ptr<const TemplateTree> {
+      if (n == name) {
+        cycle = true;
+        return nullptr;
+      }
+      auto p = FindPrefab(n);
+      return p ? p->tree() : nullptr;
+    };
+    prefab = std::make_shared<const Prefab>(name, TemplateExpander::Expand(doc, false, name, ctx, lookup));
+    _assets[Prefab::kAssetKind][name] = prefab;
+  }
+  Append(errors, ctx.errors());
+  return prefab;
+}
+
+std::vector<GameObject*> BuildTemplate(World& world, const Prefab& prefab, Transform* parent, LoadContext& ctx) {
+  TemplateBuilder builder(world, ctx);
+  return builder.Build(prefab.tree(), parent);
+}
+
+GameObject* BuildCopy(World& world, const GameObject& original, Transform* parent, LoadContext& ctx) {
+  TemplateBuilder builder(world, ctx);
+  return builder.Copy(original, parent);
+}
+
+int ValidateAssets(const std::string& root) {
+  AssetDatabase db(root);
+  std::vector<std::string> errors = db.LoadAll(true);
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!errors.empty()) {
+    std::fprintf(stdout, "%zu asset error%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s", root.c_str());
+    return 2;
+  }
+  std::fprintf(stdout, "assets in %s: %zu templates, %zu scenes, no errors\n", root.c_str(),
+               db.Names(Prefab::kAssetKind).size(), db.Names(SCENE_KIND).size());
+  return 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,112 @@
+#include "platform/render/ImGuiRenderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/ShaderSources.h"
+
+namespace wf {
+
+ImGuiRenderer::~ImGuiRenderer() {
+  if (_vao) glDeleteVertexArrays(1, &_vao);
+  if (_vbo) glDeleteBuffers(1, &_vbo);
+  if (_ibo) glDeleteBuffers(1, &_ibo);
+  if (_fontTexture) glDeleteTextures(1, &_fontTexture);
+  if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);
+}
+
+bool ImGuiRenderer::Init(std::string& error) {
+  if (!_program.Build("overlay", ShaderSources::UI_VERTEX, ShaderSources::UI_FRAGMENT, error)) return false;
+  ImGuiIO& io = ImGui::GetIO();
+  io.BackendRendererName = "webfling-gl3";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  glGenTextures(1, &_fontTexture);
+  glBindTexture(GL_TEXTURE_2D, _fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_fontTexture)));
+
+  glGenVertexArrays(1, &_vao);
+  glGenBuffers(1, &_vbo);
+  glGenBuffers(1, &_ibo);
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void ImGuiRenderer::Draw(const ImDrawData* data, int fbWidth, int fbHeight) {
+  if (!data || data->CmdListsCount == 0 || fbWidth <= 0 || fbHeight <= 0) return;
+  // Draw data is in display units; the framebuffer may hold more pixels per unit.
+  ImVec2 origin = data->DisplayPos;
+  float sx = data->DisplaySize.x > 0 ? fbWidth / data->DisplaySize.x : 1.0f;
+  float sy = data->DisplaySize.y > 0 ? fbHeight / data->DisplaySize.y : 1.0f;
+
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbWidth, fbHeight);
+
+  _program.Use();
+  // Top-left origin, y down, as the draw lists are laid out.
+  glm::mat4 proj = glm::ortho(origin.x, origin.x + data->DisplaySize.x, origin.y + data->DisplaySize.y, origin.y);
+  _program.Set("uProjection", proj);
+  _program.Set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
+                 list->VtxBuffer.Data, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
+                 list->IdxBuffer.Data, GL_STREAM_DRAW);
+    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+      const ImDrawCmd& cmd = list->CmdBuffer[c];
+      if (cmd.UserCallback) {
+        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
+        continue;
+      }
+      float x1 = (cmd.ClipRect.x - origin.x) * sx, y1 = (cmd.ClipRect.y - origin.y) * sy;
+      float x2 = (cmd.ClipRect.z - origin.x) * sx, y2 = (cmd.ClipRect.w - origin.y) * sy;
+      if (x2 <= x1 || y2 <= y1) continue;
+      // GL scissor boxes start at the bottom-left.
+      glScissor(static_cast<int>(x1), static_cast<int>(fbHeight - y2), static_cast<int>(x2 - x1),
+                static_cast<int>(y2 - y1));
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                               static_cast<GLint>(cmd.VtxOffset));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace wf

@@ -1,0 +1,16 @@
+// MeshRenderer: draws its object's MeshFilter mesh at the object's pose with material slot 0.
+// Disabling it hides the mesh.
+#pragma once
+#include "platform/render/Drawable.h"
+
+namespace wf {
+
+class MeshRenderer : public Drawable {
+  WF_COMPONENT(MeshRenderer)
+
+ public:
+  Bounds worldBounds() override;
+  void Collect(RenderQueue& queue, const glm::vec3& eye) override;
+};
+
+}  // namespace wf

@@ -1,0 +1,31 @@
+// NullRenderer: the renderer of headless runs. It draws nothing but runs the same visibility and
+// will-render steps against the main camera as the window does, so headless runs behave alike.
+#pragma once
+#include <vector>
+
+#include "platform/render/VisibilityPass.h"
+#include "platform/scene/WorldSystem.h"
+
+namespace wf {
+
+class Drawable;
+
+class NullRenderer : public WorldSystem {
+ public:
+  explicit NullRenderer(int width = 540, int height = 960) : _width(width), _height(height) {}
+  void SetScreenSize(int width, int height);
+  int width() const { return _width; }
+  int height() const { return _height; }
+  // What the main camera saw in the last frame.
+  const std::vector<Drawable*>& visible() const { return _visible; }
+
+  void BeginFrame(World& world) override;
+  void Render(World& world) override;
+
+ private:
+  int _width, _height;
+  VisibilityPass _pass;
+  std::vector<Drawable*> _visible;
+};
+
+}  // namespace wf

@@ -1,0 +1,32 @@
+// RenderTarget: an offscreen framebuffer (colour texture and depth buffer) the scene is drawn
+// into; the window shows it by a blit, and screenshots read it back.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace wf {
+
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  // (Re)creates the buffers when the size changed; false if the driver refuses the format.
+  bool Resize(int width, int height);
+  void Bind() const;
+  // Copies the colour into the window's framebuffer.
+  void BlitToDefault(int windowWidth, int windowHeight) const;
+  // RGBA bytes, top row first.
+  std::vector<uint8_t> ReadPixels() const;
+  int width() const { return _width; }
+  int height() const { return _height; }
+
+ private:
+  void Release();
+  unsigned _fbo = 0, _color = 0, _depth = 0;
+  int _width = 0, _height = 0;
+};
+
+}  // namespace wf

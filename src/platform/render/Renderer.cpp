@@ -1,0 +1,342 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/ImGuiRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/Window.h"
+#include "platform/scene/World.h"
+
+namespace wf {
+
+namespace {
+
+// One mesh instance as the vertex shader reads it (attributes 2–7).
+struct Instance {
+  float model[16];
+  float color[4];
+  float lit;
+};
+constexpr GLsizei INSTANCE_STRIDE = sizeof(Instance);
+
+struct BillboardInstance {
+  float positionSize[4];
+  float color[4];
+};
+
+// Developer windows read at about 18 px with the large UI font.
+constexpr float DEV_FONT_PIXELS = 18;
+
+Instance MakeInstance(const MeshDraw& d) {
+  Instance in;
+  const float* m = &d.model[0][0];
+  std::copy(m, m + 16, in.model);
+  in.color[0] = d.color.r;
+  in.color[1] = d.color.g;
+  in.color[2] = d.color.b;
+  in.color[3] = d.color.a;
+  in.lit = d.lit ? 1.0f : 0.0f;
+  return in;
+}
+
+}  // namespace
+
+struct Renderer::Gl {
+  RenderTarget target;
+  GpuMeshCache meshes;
+  GlProgram meshProgram, billboardProgram;
+  ImGuiRenderer imgui;
+  unsigned instanceBuffer = 0;
+  unsigned quadVao = 0, quadVbo = 0, billboardBuffer = 0;
+  RenderQueue queue;
+  std::vector<Instance> instances;
+  std::vector<BillboardInstance> billboards;
+
+  ~Gl() {
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (quadVbo) glDeleteBuffers(1, &quadVbo);
+    if (billboardBuffer) glDeleteBuffers(1, &billboardBuffer);
+    if (quadVao) glDeleteVertexArrays(1, &quadVao);
+  }
+
+  // Points the bound vertex array's instance attributes at instances [first, …).
+  void BindInstances(size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    size_t base = first * sizeof(Instance);
+    for (int col = 0; col < 4; ++col) {
+      glEnableVertexAttribArray(2 + col);
+      glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE,
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
+      glVertexAttribDivisor(2 + col, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, lit)));
+    glVertexAttribDivisor(7, 1);
+  }
+};
+
+Renderer::Renderer(Window& window) : _window(window), _gl(std::make_unique<Gl>()) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the binary
+  std::error_code ec;
+  if (std::filesystem::exists(FONT_PATH, ec) && io.Fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE)) {
+    io.FontGlobalScale = DEV_FONT_PIXELS / FONT_SIZE;
+  } else {
+    Log::Warning(std::string("font ") + FONT_PATH + " not found (install fonts-dejavu-core); using ImGui's built-in font");
+    io.Fonts->AddFontDefault();
+  }
+
+  std::string err;
+  if (!_gl->meshProgram.Build("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT, err) ||
+      !_gl->billboardProgram.Build("billboard", ShaderSources::BILLBOARD_VERTEX, ShaderSources::BILLBOARD_FRAGMENT, err) ||
+      !_gl->imgui.Init(err)) {
+    _error = "renderer: " + err;
+    Log::Error(_error);
+    return;
+  }
+  glGenBuffers(1, &_gl->instanceBuffer);
+  glGenBuffers(1, &_gl->billboardBuffer);
+  glGenVertexArrays(1, &_gl->quadVao);
+  glGenBuffers(1, &_gl->quadVbo);
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glBindVertexArray(_gl->quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _gl->quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, _gl->billboardBuffer);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                        reinterpret_cast<void*>(offsetof(BillboardInstance, color)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  if (!_gl->target.Resize(std::max(1, _window.width()), std::max(1, _window.height()))) {
+    _error = "renderer: the offscreen target cannot be created";
+    Log::Error(_error);
+  }
+}
+
+Renderer::~Renderer() {
+  if (_imguiFrameOpen) ImGui::EndFrame();
+  _gl.reset();  // GL objects go while the ImGui context (font texture id) still exists
+  ImGui::DestroyContext();
+}
+
+void Renderer::AddOverlayPass(std::function<void()> pass) { _overlays.push_back(std::move(pass)); }
+
+void Renderer::RequestScreenshot(std::string path, uint64_t atFrame) {
+  _screenshotPath = std::move(path);
+  _screenshotFrame = atFrame;
+  _screenshotError.clear();
+}
+
+void Renderer::SetAmbient(const Color& sky, const Color& ground) {
+  _skyAmbient = sky;
+  _groundAmbient = ground;
+}
+
+void Renderer::BeginFrame(World& world) {
+  if (!ok()) return;
+  int w = std::max(1, _window.width()), h = std::max(1, _window.height());
+  if (Camera* cam = Camera::Main(world)) cam->SetPixelSize(w, h);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.DeltaTime = std::max(1e-4f, world.time().unscaledDeltaTime);
+  // A frame whose render step never came is closed before the next one opens.
+  if (_imguiFrameOpen) ImGui::EndFrame();
+  ImGui::NewFrame();
+  _imguiFrameOpen = true;
+}
+
+void Renderer::Render(World& world) {
+  if (!ok()) {
+    // Still raise the visibility steps, so the game behaves as with a working renderer.
+    _pass.Run(world, Camera::Main(world), world.time().deltaTime, _visible);
+    Camera::SetCurrent(nullptr);
+    return;
+  }
+  _window.MakeCurrent();
+  DrawScene(world);
+
+  if (!_imguiFrameOpen) ImGui::NewFrame();
+  for (auto& pass : _overlays) {
+    try {
+      pass();
+    } catch (const std::exception& e) {
+      ReportException(e.what(), "overlay pass");
+    }
+  }
+  ImGui::Render();
+  _imguiFrameOpen = false;
+  _gl->imgui.Draw(ImGui::GetDrawData(), _gl->target.width(), _gl->target.height());
+  _drewFrame = true;
+
+  if (!_screenshotPath.empty() && _screenshotFrame != 0 && world.time().frameCount == _screenshotFrame)
+    TakePendingScreenshot();
+  if (_present) {
+    _gl->target.BlitToDefault(_window.width(), _window.height());
+    _window.SwapBuffers();
+  }
+}
+
+void Renderer::Shutdown(World& world) {
+  if (_screenshotPath.empty()) return;
+  if (_screenshotFrame != 0)
+    Log::Warning("screenshot " + _screenshotPath + ": frame " + std::to_string(_screenshotFrame) +
+                 " was never drawn; writing the last frame instead");
+  TakePendingScreenshot();
+}
+
+void Renderer::TakePendingScreenshot() {
+  std::string path = std::move(_screenshotPath);
+  _screenshotPath.clear();
+  if (!WriteScreenshot(path, _screenshotError)) Log::Error(_screenshotError);
+  else Log::Info("screenshot written to " + path);
+}
+
+bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
+  if (!ok() || !_drewFrame) {
+    error = "screenshot " + path + ": no frame was drawn" + (ok() ? "" : " (" + _error + ")");
+    return false;
+  }
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels = ReadPixels(w, h);
+  return PngWriter::Write(path, w, h, pixels, error);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
+  width = _gl->target.width();
+  height = _gl->target.height();
+  _window.MakeCurrent();
+  return _gl->target.ReadPixels();
+}
+
+void Renderer::DrawScene(World& world) {
+  Gl& gl = *_gl;
+  int w = std::max(1, _window.width()), h = std::max(1, _window.height());
+  if (!gl.target.Resize(w, h)) {
+    _error = "renderer: the offscreen target cannot be resized to " + std::to_string(w) + "x" + std::to_string(h);
+    Log::Error(_error);
+    return;
+  }
+  Camera* cam = Camera::Main(world);
+  if (cam) cam->SetPixelSize(w, h);
+  _pass.Run(world, cam, world.time().deltaTime, _visible);
+
+  gl.target.Bind();
+  Color bg = cam ? cam->backgroundColor() : kBlack;
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  _drawCalls = 0;
+  if (!cam) {
+    Camera::SetCurrent(nullptr);
+    return;
+  }
+
+  glm::vec3 eye = cam->transform().position();
+  gl.queue.Clear();
+  for (Drawable* d : _visible) d->Collect(gl.queue, eye);
+
+  // Opaque grouped by mesh (one instanced call per mesh), then transparent back to front.
+  std::vector<const MeshDraw*> opaque, transparent;
+  for (const MeshDraw& d : gl.queue.meshes) (d.color.a < 0.999f ? transparent : opaque).push_back(&d);
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const MeshDraw* a, const MeshDraw* b) { return a->mesh.get() < b->mesh.get(); });
+  auto distance = [&](const MeshDraw* d) { return glm::distance(glm::vec3(d->model[3]), eye); };
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
+  gl.instances.clear();
+  for (const MeshDraw* d : opaque) gl.instances.push_back(MakeInstance(*d));
+  for (const MeshDraw* d : transparent) gl.instances.push_back(MakeInstance(*d));
+  glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.instances.size() * sizeof(Instance)),
+               gl.instances.data(), GL_STREAM_DRAW);
+
+  glm::mat4 viewProj = cam->viewProjectionMatrix();
+  gl.meshProgram.Use();
+  gl.meshProgram.Set("uViewProjection", viewProj);
+  Light* light = Light::Main(world);
+  glm::vec3 lightColor(0.0f), lightDir(0, -1, 0);
+  if (light) {
+    lightDir = glm::normalize(light->direction());
+    lightColor = glm::vec3(light->color().r, light->color().g, light->color().b) * light->intensity();
+  }
+  gl.meshProgram.Set("uLightDirection", lightDir);
+  gl.meshProgram.Set("uLightColor", lightColor);
+  gl.meshProgram.Set("uSkyAmbient", glm::vec3(_skyAmbient.r, _skyAmbient.g, _skyAmbient.b));
+  gl.meshProgram.Set("uGroundAmbient", glm::vec3(_groundAmbient.r, _groundAmbient.g, _groundAmbient.b));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // ropes, planes and quads are seen from both sides
+  glDisable(GL_SCISSOR_TEST);
+  auto drawRuns = [&](const std::vector<const MeshDraw*>& list, size_t firstInstance) {
+    for (size_t i = 0; i < list.size();) {
+      size_t j = i + 1;
+      while (j < list.size() && list[j]->mesh == list[i]->mesh) ++j;
+      const GpuMeshCache::Entry& e = gl.meshes.Get(list[i]->mesh);
+      glBindVertexArray(e.vao);
+      gl.BindInstances(firstInstance + i);
+      glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++_drawCalls;
+      i = j;
+    }
+  };
+  glDisable(GL_BLEND);
+  drawRuns(opaque, 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawRuns(transparent, opaque.size());
+
+  if (!gl.queue.billboards.empty()) {
+    auto& bb = gl.queue.billboards;
+    std::stable_sort(bb.begin(), bb.end(), [&](const Billboard& a, const Billboard& b) {
+      return glm::distance(a.position, eye) > glm::distance(b.position, eye);
+    });
+    gl.billboards.clear();
+    for (const Billboard& b : bb)
+      gl.billboards.push_back({{b.position.x, b.position.y, b.position.z, b.size}, {b.color.r, b.color.g, b.color.b, b.color.a}});
+    glBindBuffer(GL_ARRAY_BUFFER, gl.billboardBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.billboards.size() * sizeof(BillboardInstance)),
+                 gl.billboards.data(), GL_STREAM_DRAW);
+    gl.billboardProgram.Use();
+    gl.billboardProgram.Set("uViewProjection", viewProj);
+    gl.billboardProgram.Set("uCameraRight", cam->transform().right());
+    gl.billboardProgram.Set("uCameraUp", cam->transform().up());
+    glBindVertexArray(gl.quadVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(gl.billboards.size()));
+    ++_drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  Camera::SetCurrent(nullptr);
+  gl.meshes.Sweep();
+}
+
+}  // namespace wf

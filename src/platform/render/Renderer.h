@@ -1,0 +1,80 @@
+// Renderer: draws the main camera's view into an offscreen target each frame (meshes instanced
+// by mesh, then transparent meshes back to front, then particle billboards), runs the overlay
+// passes inside the Dear ImGui frame it owns, shows the result in the window and writes
+// requested screenshots. Visibility and will-render steps run as in the headless renderer.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/VisibilityPass.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/WorldSystem.h"
+
+namespace wf {
+
+class Window;
+class Drawable;
+
+class Renderer : public WorldSystem {
+ public:
+  static constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr float FONT_SIZE = 48;  // large, so UI text scales down cleanly
+
+  // The window's context must be current; the window outlives the renderer.
+  explicit Renderer(Window& window);
+  ~Renderer() override;
+
+  // False when GL setup failed (error() says why); the renderer then draws nothing.
+  bool ok() const { return _error.empty(); }
+  const std::string& error() const { return _error; }
+
+  // Runs after the 3D scene, inside the ImGui frame (draw into ImGui's draw lists).
+  void AddOverlayPass(std::function<void()> pass);
+  // Writes a PNG of frame atFrame (World frame count, from 1); 0 = the last frame drawn,
+  // written when the world shuts down.
+  void RequestScreenshot(std::string path, uint64_t atFrame = 0);
+  bool screenshotPending() const { return !_screenshotPath.empty(); }
+  // Empty unless the last screenshot failed.
+  const std::string& screenshotError() const { return _screenshotError; }
+  // Writes the last drawn frame now.
+  bool WriteScreenshot(const std::string& path, std::string& error);
+  // The last drawn frame, RGBA, top row first.
+  std::vector<uint8_t> ReadPixels(int& width, int& height);
+
+  // Hemisphere ambient: lit surfaces facing up get sky, facing down ground.
+  void SetAmbient(const Color& sky, const Color& ground);
+  // Show each frame in the window (off: draw offscreen only).
+  void SetPresent(bool on) { _present = on; }
+
+  const std::vector<Drawable*>& visible() const { return _visible; }
+  int drawCalls() const { return _drawCalls; }
+
+  void BeginFrame(World& world) override;
+  void Render(World& world) override;
+  void Shutdown(World& world) override;
+
+ private:
+  struct Gl;
+  void DrawScene(World& world);
+  void TakePendingScreenshot();
+
+  Window& _window;
+  std::unique_ptr<Gl> _gl;
+  std::string _error;
+  std::vector<std::function<void()>> _overlays;
+  VisibilityPass _pass;
+  std::vector<Drawable*> _visible;
+  std::string _screenshotPath;
+  uint64_t _screenshotFrame = 0;
+  std::string _screenshotError;
+  Color _skyAmbient = Color(0.42f, 0.45f, 0.52f);
+  Color _groundAmbient = Color(0.22f, 0.2f, 0.2f);
+  bool _present = true;
+  bool _imguiFrameOpen = false;
+  bool _drewFrame = false;
+  int _drawCalls = 0;
+};
+
+}  // namespace wf

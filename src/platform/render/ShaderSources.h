@@ -1,0 +1,13 @@
+// ShaderSources: the GLSL bodies of the renderer's programs (no version line; see GlProgram).
+#pragma once
+
+namespace wf::ShaderSources {
+
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+extern const char* const BILLBOARD_VERTEX;
+extern const char* const BILLBOARD_FRAGMENT;
+extern const char* const UI_VERTEX;
+extern const char* const UI_FRAGMENT;
+
+}  // namespace wf::ShaderSources

@@ -1,0 +1,152 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace wf {
+
+Window::~Window() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(_window);
+  if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(const Options& o) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    _error = std::string("no video: ") + SDL_GetError();
+    return false;
+  }
+  _ownsVideo = true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL may settle on a driver that draws nowhere; that is headless unless
+  // it was asked for (SDL_VIDEODRIVER=offscreen renders with no display on purpose).
+  if ((!asked || !*asked) && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+    _error = "no display";
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!_window) {
+    _error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  _context = SDL_GL_CreateContext(_window);
+  if (!_context) {
+    _error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  // The offscreen driver ignores the asked size for the drawable until told again.
+  SDL_SetWindowSize(_window, o.width, o.height);
+  UpdateSize();
+  return true;
+}
+
+void Window::UpdateSize() {
+  SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
+  SDL_GL_GetDrawableSize(_window, &_pixelWidth, &_pixelHeight);
+  if (_pixelWidth <= 0 || _pixelHeight <= 0) {
+    _pixelWidth = _windowWidth;
+    _pixelHeight = _windowHeight;
+  }
+}
+
+void Window::MakeCurrent() {
+  if (_window) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+}
+
+void Window::SwapBuffers() {
+  if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void Window::Emit(PointerAction action, float wx, float wy) {
+  // Window points, top-left origin → drawable pixels, bottom-left origin.
+  float sx = _windowWidth > 0 ? static_cast<float>(_pixelWidth) / _windowWidth : 1.0f;
+  float sy = _windowHeight > 0 ? static_cast<float>(_pixelHeight) / _windowHeight : 1.0f;
+  PointerEvent e{action, wx * sx, _pixelHeight - wy * sy};
+  if (ImGui::GetCurrentContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(wx * sx, wy * sy);
+    if (action != PointerAction::Move) io.MouseDown[0] = action == PointerAction::Down;
+  }
+  if (_pointer) _pointer(e);
+}
+
+WindowEvents Window::PollEvents() {
+  WindowEvents out;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    bool hooked = _hook && _hook(ev);
+    switch (ev.type) {
+      case SDL_QUIT:
+        out.quit = _quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.focusLost = true;
+          _focused = false;
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.focusGained = true;
+          _focused = true;
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.resized = true;
+          UpdateSize();
+        } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+          out.quit = _quit = true;
+        }
+        break;
+      // Touches also arrive as synthesized mouse events; only the touch copy is used.
+      case SDL_MOUSEBUTTONDOWN:
+        if (!hooked && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && _finger < 0) {
+          _mouseHeld = true;
+          Emit(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (!hooked && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && _mouseHeld) {
+          _mouseHeld = false;
+          Emit(PointerAction::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (!hooked && ev.motion.which != SDL_TOUCH_MOUSEID && _finger < 0)
+          Emit(PointerAction::Move, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (!hooked && _finger < 0 && !_mouseHeld) {
+          _finger = static_cast<long long>(ev.tfinger.fingerId);
+          Emit(PointerAction::Down, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (!hooked && static_cast<long long>(ev.tfinger.fingerId) == _finger)
+          Emit(PointerAction::Move, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
+        break;
+      case SDL_FINGERUP:
+        if (!hooked && static_cast<long long>(ev.tfinger.fingerId) == _finger) {
+          _finger = -1;
+          Emit(PointerAction::Up, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace wf

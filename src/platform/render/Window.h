@@ -1,0 +1,79 @@
+// Window: the SDL window with its OpenGL 3.3 core context, and the SDL event pump. It turns the
+// mouse and the first touch into pointer events (pixels, origin bottom-left, y up) for a handler
+// the app sets, and reports quit, focus and resize. Outlives the renderer that draws into it.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/input/PointerEvent.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace wf {
+
+struct WindowEvents {
+  bool quit = false;
+  bool focusLost = false;
+  bool focusGained = false;
+  bool resized = false;
+};
+
+class Window {
+ public:
+  struct Options {
+    int width = 540;
+    int height = 960;
+    std::string title = "webfling";
+    bool hidden = false;     // tests and screenshots: no window on screen
+    bool resizable = true;
+    bool vsync = true;
+  };
+
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Opens the window and makes its context current. False with error() set when there is no
+  // display (SDL fell back to a driver without one and none was asked for) or no GL 3.3.
+  bool Open(const Options& options);
+  bool isOpen() const { return _window != nullptr; }
+  const std::string& error() const { return _error; }
+
+  void SetPointerHandler(std::function<void(const PointerEvent&)> handler) { _pointer = std::move(handler); }
+  // Sees every SDL event first; returning true marks it handled (the pointer handler skips it).
+  void SetEventHook(std::function<bool(const SDL_Event&)> hook) { _hook = std::move(hook); }
+  // Drains SDL's queue: pointer events go to the handler; the rest are summed up.
+  WindowEvents PollEvents();
+  void SwapBuffers();
+  void MakeCurrent();
+
+  // Drawable size in pixels (may exceed the window size on dense displays).
+  int width() const { return _pixelWidth; }
+  int height() const { return _pixelHeight; }
+  // Window size in points, the units SDL's mouse events use.
+  int windowWidth() const { return _windowWidth; }
+  int windowHeight() const { return _windowHeight; }
+  bool focused() const { return _focused; }
+  bool quitRequested() const { return _quit; }
+
+ private:
+  void UpdateSize();
+  void Emit(PointerAction action, float windowX, float windowY);
+
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  std::string _error;
+  std::function<void(const PointerEvent&)> _pointer;
+  std::function<bool(const SDL_Event&)> _hook;
+  int _pixelWidth = 0, _pixelHeight = 0;
+  int _windowWidth = 0, _windowHeight = 0;
+  bool _focused = true;
+  bool _quit = false;
+  bool _mouseHeld = false;
+  long long _finger = -1;  // the touch that drives the pointer, -1 when none
+  bool _ownsVideo = false;
+};
+
+}  // namespace wf

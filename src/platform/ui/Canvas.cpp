@@ -1,0 +1,52 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UIRect.h"
+
+namespace wf {
+
+void Canvas::Describe(ComponentFields<Canvas>& f) { f.Field("_sortingOrder", &Canvas::_sortingOrder); }
+WF_REGISTER_COMPONENT(Canvas)
+
+float Canvas::scaleFactor() const {
+  auto* scaler = gameObject().GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1.0f;
+  float s = scaler->ScaleFactor(_screenSize);
+  return s > 0 ? s : 1.0f;
+}
+
+UIBox Canvas::rect() const {
+  glm::vec2 half = _screenSize / scaleFactor() * 0.5f;
+  return {-half, half};
+}
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* p = gameObject().parent(); p; p = p->parent())
+    if (p->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+namespace {
+void SyncTree(GameObject& obj) {
+  for (auto& child : obj.childObjects()) {
+    if (auto* r = child->GetComponent<UIRect>()) r->Sync();
+    SyncTree(*child);
+  }
+}
+}  // namespace
+
+void Canvas::Layout(glm::vec2 screenSize) {
+  _screenSize = glm::max(screenSize, glm::vec2(1.0f));
+  if (!isRootCanvas()) return;
+  // Only write what changed: every pose write bumps the tree's version.
+  float s = scaleFactor();
+  Transform& t = transform();
+  glm::vec3 pos(_screenSize * 0.5f, 0.0f);
+  if (t.localPosition() != pos) t.SetLocalPosition(pos);
+  if (t.localScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
+  if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+  SyncTree(gameObject());
+}
+
+}  // namespace wf

@@ -1,0 +1,18 @@
+// UIFont: the UI's typeface, DejaVu Sans from its standard install path, loaded into the current
+// ImGui context's font atlas as the default font. The renderer calls LoadDefault once after
+// making the context and before building the font texture.
+#pragma once
+#include <string>
+
+namespace wf {
+
+class UIFont {
+ public:
+  // The first DejaVu Sans found in the standard font folders, or empty.
+  static std::string DefaultPath();
+  // Adds the font at this pixel size (labels scale it) and makes it the default; falls back
+  // to ImGui's built-in font, with a logged error, when the file is missing.
+  static bool LoadDefault(float pixelSize = 48.0f);
+};
+
+}  // namespace wf

@@ -93,3 +93,14 @@ std::vector<std::string> AudioClip::AddAll(AssetDatabase& db) {
 }
 
 }  // namespace wf
+
+namespace wf {
+namespace {
+// Every asset load (the game's and --validate-assets) reads the clips before the data that
+// names them.
+const bool kClipsRegistered = [] {
+  AssetDatabase::RegisterFileKind(AudioClip::kAssetKind, &AudioClip::AddAll);
+  return true;
+}();
+}  // namespace
+}  // namespace wf

@@ -39,6 +39,11 @@ void AddKind(KindEntry e) {
   Kinds().push_back(std::move(e));
 }
 
+std::vector<std::pair<std::string, AssetDatabase::FileLoader>>& FileKinds() {
+  static std::vector<std::pair<std::string, AssetDatabase::FileLoader>> kinds;
+  return kinds;
+}
+
 constexpr const char* TEMPLATE_FOLDERS[] = {"prefabs", "stages", "segments"};
 constexpr const char* SCENE_FOLDER = "scenes";
 constexpr const char* SCENE_KIND = "scene";
@@ -96,6 +101,15 @@ void AssetDatabase::RegisterTable(const std::string& kind, const std::string& fi
   AddKind({kind, file, true, std::move(loader)});
 }
 
+void AssetDatabase::RegisterFileKind(const std::string& kind, FileLoader loader) {
+  for (auto& k : FileKinds())
+    if (k.first == kind) {
+      k.second = std::move(loader);
+      return;
+    }
+  FileKinds().emplace_back(kind, std::move(loader));
+}
+
 std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
   std::vector<std::string> errors;
   const fs::path root(_root);
@@ -105,6 +119,9 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     return errors;
   }
   auto relative = [&](const fs::path& p) { return p.lexically_relative(root).generic_string(); };
+
+  // Files that are not JSON (sound clips) first: any data may name them.
+  for (auto& [kind, loader] : FileKinds()) Append(errors, loader(*this));
 
   // Tables first (layer names and the like), then the other data kinds: templates may need them.
   for (const KindEntry& k : Kinds()) {

@@ -59,6 +59,10 @@ class AssetDatabase {
   // per file, named by the file's stem), or from one file holding a dictionary of named assets.
   static void RegisterKind(const std::string& kind, const std::string& folder, Loader loader);
   static void RegisterTable(const std::string& kind, const std::string& file, Loader loader);
+  // Registers a loader of non-JSON assets (sound files): LoadAll runs it first and takes its
+  // errors; it adds its assets with Add.
+  using FileLoader = std::function<std::vector<std::string>(AssetDatabase& db)>;
+  static void RegisterFileKind(const std::string& kind, FileLoader loader);
 
   // Reads every asset; returns all errors found (empty = fine). Templates are parsed and
   // expanded; scenes are checked by building them in a scratch world.

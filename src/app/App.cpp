@@ -1,19 +1,44 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
+#include "platform/physics/LayerTable.h"
 #include "platform/scene/Assets.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace wf {
 
 namespace {
 std::string AssetsRoot(const Options& o) {
   return o.assetsDir.empty() ? std::string(WEBFLING_SOURCE_ASSETS) : o.assetsDir;
+}
+
+// --validate-assets: the layer table and the service defaults, then every template and scene.
+int ValidateEverything(const std::string& root) {
+  int status = 0;
+  try {
+    Layers::SetTable(LayerTable::FromFile(root + "/layers.json"));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    status = 2;
+  }
+  std::string servicesFile = root + "/services.json";
+  std::ifstream in(servicesFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const std::string& e : ServiceSettings::Check(in ? text.str() : "", "services.json")) {
+    std::fprintf(stderr, "%s\n", e.c_str());
+    status = 2;
+  }
+  if (ValidateAssets(root) != 0) status = 2;
+  return status;
 }
 }  // namespace
 
@@ -28,7 +53,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(Usage(), stdout);
     return 0;
   }
-  if (options.validateAssets) return ValidateAssets(AssetsRoot(options));
+  if (options.validateAssets) return ValidateEverything(AssetsRoot(options));
 
   std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
   if (!EnsureDirectory(dataDir, error)) {

@@ -1,18 +1,46 @@
 #include "app/GameSession.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
+#include "app/GameStateDump.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/PointerInput.h"
+#include "platform/input/PointerRecorder.h"
+#include "platform/input/ScriptedPointer.h"
 #include "platform/log/Log.h"
+#include "platform/physics/LayerTable.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/StateDump.h"
 #include "platform/scene/World.h"
+#include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenScheduler.h"
+#include "platform/ui/UIEventSystem.h"
 
 namespace wf {
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A run with neither --frames nor --seconds stops after this many headless frames.
+constexpr long kDefaultHeadlessFrames = 600;
+// After a script's last event, a headless replay runs this many more frames.
+constexpr long kScriptTailFrames = 60;
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;  // the caller chose (offscreen renders without a display)
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
 }
+}  // namespace
 
 GameSession::GameSession(const Options& options, std::string dataDir, std::string assetsRoot)
     : _options(options), _dataDir(std::move(dataDir)), _assetsRoot(std::move(assetsRoot)) {}
@@ -35,22 +63,104 @@ void GameSession::ApplySets() {
   _store->Flush();
 }
 
-bool GameSession::Setup() {
+bool GameSession::OpenWindow() {
+  if (_options.headless) return false;
+  if (!HasDisplay()) {
+    Log::Info("no display found: running headless");
+    return false;
+  }
+  auto window = std::make_unique<Window>();
+  Window::Options wo;
+  wo.width = _options.windowWidth;
+  wo.height = _options.windowHeight;
+  if (!window->Open(wo)) {
+    Log::Info("cannot open a window (" + window->error() + "): running headless");
+    return false;
+  }
+  _window = std::move(window);
+  return true;
+}
+
+void GameSession::AddSystems() {
+  World& w = *_world;
+  _input = &w.AddSystem<PointerInput>();
+  auto& ui = w.AddSystem<UIEventSystem>(w);
+  w.AddSystem<PhysicsWorld>(Layers::Table());
+  if (_window) {
+    auto& renderer = w.AddSystem<Renderer>(*_window);
+    renderer.AddOverlayPass([&ui] { ui.DrawOverlay(); });
+    if (!_options.screenshotPath.empty())
+      renderer.RequestScreenshot(_options.screenshotPath, _options.screenshotFrame.value_or(0));
+    _input->SetScreenSize(_window->width(), _window->height());
+    _window->SetPointerHandler([this](const PointerEvent& e) { _input->Feed(e); });
+  } else {
+    w.AddSystem<NullRenderer>(_options.windowWidth, _options.windowHeight);
+    _input->SetScreenSize(_options.windowWidth, _options.windowHeight);
+  }
+  w.AddSystem<TweenScheduler>(_options.seed.value_or(12345));
+  ServicesConfig sc;
+  sc.dataDirectory = _dataDir;
+  sc.defaultsFile = _assetsRoot + "/services.json";
+  sc.settings = &_store->All();
+  sc.headless = _window == nullptr;
+  sc.seed = _options.seed.value_or(12345);
+  sc.uiLayer = Layers::NameToLayer("UI");
+  _services = &w.AddSystem<Services>(sc);
+  _audio = &w.AddSystem<AudioSystem>(_window == nullptr);
+}
+
+bool GameSession::Setup(std::string& error) {
+  std::string layersFile = _assetsRoot + "/layers.json";
+  try {
+    Layers::SetTable(LayerTable::FromFile(layersFile));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
   _assets = std::make_unique<AssetDatabase>(_assetsRoot);
   std::vector<std::string> errors = _assets->LoadAll(false);
   if (!errors.empty()) {
-    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    for (size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(stderr, "%s\n", errors[i].c_str());
+    error = errors.back();
     return false;
   }
+  OpenWindow();
   _world = std::make_unique<World>(_assets.get());
   if (_options.seed) _world->SetSeed(*_options.seed);
   _store = &_world->AddSystem<SettingsStore>(_dataDir);
   SettingsStore::SetCurrent(_store);
   ApplySets();
+  try {
+    AddSystems();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+
+  if (!_options.scriptFile.empty()) {
+    std::vector<std::string> scriptErrors;
+    auto script = ScriptedPointer::Load(_options.scriptFile, scriptErrors);
+    if (!script) {
+      for (auto& e : scriptErrors) std::fprintf(stderr, "%s\n", e.c_str());
+      error = "--script: cannot replay \"" + _options.scriptFile + "\"";
+      return false;
+    }
+    _input->AddSource(std::move(script));
+    _scripted = true;
+  }
+  if (!_options.recordFile.empty()) {
+    auto recorder = PointerRecorder::Open(_options.recordFile, error);
+    if (!recorder) return false;
+    _input->SetRecorder(std::move(recorder));
+  }
 
   std::string scene = _options.scene;
   if (scene.empty()) scene = _assets->FindScene("game") ? "game" : "demo";
-  return _world->LoadSceneNow(scene);
+  if (!_world->LoadSceneNow(scene)) {
+    error = "cannot open the scene \"" + scene + "\"";
+    return false;
+  }
+  return true;
 }
 
 bool GameSession::ShouldStop() const {
@@ -60,17 +170,64 @@ bool GameSession::ShouldStop() const {
   return _world->quitRequested();
 }
 
-int GameSession::Run() {
-  if (!Setup()) return 2;
-  bool headless = true;  // the window joins here once it exists
-  if (headless && !_options.frames && !_options.seconds) {
-    Log::Info("headless run without --frames or --seconds: running 600 frames");
-  }
-  long limit = (!_options.frames && !_options.seconds) ? 600 : -1;
+void GameSession::RunHeadless() {
+  long limit = -1;
+  if (!_options.frames && !_options.seconds && !_scripted) limit = kDefaultHeadlessFrames;
+  long scriptDoneAt = -1;
   while (!ShouldStop()) {
     _world->Frame(kHeadlessFrame);
-    if (limit > 0 && static_cast<long>(_world->time().frameCount) >= limit) break;
+    long frame = static_cast<long>(_world->time().frameCount);
+    if (limit > 0 && frame >= limit) break;
+    if (_scripted && !_options.frames && !_options.seconds) {
+      if (scriptDoneAt < 0 && _input->pendingCount() == 0 && _input->sourcesFinished()) scriptDoneAt = frame;
+      if (scriptDoneAt >= 0 && frame >= scriptDoneAt + kScriptTailFrames) break;
+    }
   }
+}
+
+void GameSession::RunWindowed() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto frameBudget = std::chrono::microseconds(1000000 / 60);
+  bool paused = false;
+  while (!ShouldStop()) {
+    auto start = Clock::now();
+    WindowEvents ev = _window->PollEvents();
+    if (ev.quit) break;
+    if (ev.resized) _input->SetScreenSize(_window->width(), _window->height());
+    if (ev.focusLost && !paused) {
+      paused = true;
+      _audio->SetMuted(true);
+    }
+    if (ev.focusGained && paused) {
+      paused = false;
+      _audio->SetMuted(false);
+      last = Clock::now();  // the time away is not game time
+    }
+    if (paused) {
+      _store->Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    _world->Frame(dt);
+    auto spent = Clock::now() - start;
+    if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+  }
+}
+
+int GameSession::Run() {
+  std::string error;
+  if (!Setup(error)) {
+    std::fprintf(stderr, "webfling: %s\n", error.c_str());
+    return 2;
+  }
+  if (_window)
+    RunWindowed();
+  else
+    RunHeadless();
   if (_options.dumpState) {
     StateDump dump;
     FillDump(dump);
@@ -92,6 +249,9 @@ void GameSession::FillDump(StateDump& dump) const {
     else
       dump.SetKey("settings", key, std::get<std::string>(value));
   }
+  if (_services) dump.SetRaw("services", _services->DumpState());
+  if (_audio) _audio->Dump(dump);
+  FillGameDump(*_world, dump);
 }
 
 }  // namespace wf

@@ -12,6 +12,10 @@ class AssetDatabase;
 class World;
 class SettingsStore;
 class StateDump;
+class Window;
+class PointerInput;
+class AudioSystem;
+class Services;
 
 class GameSession {
  public:
@@ -21,17 +25,26 @@ class GameSession {
   int Run();
 
  private:
-  bool Setup();
+  bool Setup(std::string& error);
+  bool OpenWindow();
+  void AddSystems();
   void ApplySets();
   void FillDump(StateDump& dump) const;
   bool ShouldStop() const;
+  void RunHeadless();
+  void RunWindowed();
 
   Options _options;
   std::string _dataDir;
   std::string _assetsRoot;
   std::unique_ptr<AssetDatabase> _assets;
+  std::unique_ptr<Window> _window;  // outlives the world, whose renderer draws into it
   std::unique_ptr<World> _world;
   SettingsStore* _store = nullptr;
+  PointerInput* _input = nullptr;
+  AudioSystem* _audio = nullptr;
+  Services* _services = nullptr;
+  bool _scripted = false;
 };
 
 }  // namespace wf

@@ -71,4 +71,11 @@ void PointerInput::Sample(uint64_t frame, double time) {
   }
 }
 
+bool PointerInput::sourcesFinished() const {
+  if (_sources.empty()) return false;
+  for (auto& s : _sources)
+    if (!s->finished()) return false;
+  return true;
+}
+
 }  // namespace wf

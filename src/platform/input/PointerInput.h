@@ -59,6 +59,8 @@ class PointerInput final : public WorldSystem {
   bool held() const { return _state.held; }
   bool pressedThisFrame() const { return _state.pressed; }
   bool releasedThisFrame() const { return _state.released; }
+  // Every source has fed all it has (false when there is none).
+  bool sourcesFinished() const;
   // Events fed but not yet applied.
   size_t pendingCount() const { return _queue.size(); }
 

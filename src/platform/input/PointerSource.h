@@ -12,6 +12,8 @@ class PointerSource {
   virtual ~PointerSource() = default;
   // Feeds every event due by this frame number / real time into input.
   virtual void Poll(uint64_t frame, double time, PointerInput& input) = 0;
+  // True once the source has nothing more to feed (a script at its end); a bot never is.
+  virtual bool finished() const { return false; }
 };
 
 }  // namespace wf

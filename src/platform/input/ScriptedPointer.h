@@ -36,7 +36,7 @@ class ScriptedPointer final : public PointerSource {
 
   const std::vector<Entry>& entries() const { return _entries; }
   // Every line has been fed.
-  bool finished() const { return _next >= _entries.size(); }
+  bool finished() const override { return _next >= _entries.size(); }
   // The largest frame number and time the script names (how long a replay has to run).
   uint64_t lastFrame() const;
   double lastTime() const;

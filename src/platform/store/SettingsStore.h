@@ -26,6 +26,7 @@ class SettingsStore final : public WorldSystem {
   static SettingsStore* Current();
   static void SetCurrent(SettingsStore* store);
 
+  // A key holding another type reads as the default, except that an int reads as a float.
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -47,11 +48,15 @@ class SettingsStore final : public WorldSystem {
 
  private:
   struct Db;
+  void Open(const std::string& directory);
+  void Put(const std::string& key, Value value);
+
   std::unique_ptr<Db> _db;
   std::map<std::string, Value> _values;
   std::map<std::string, std::optional<Value>> _dirty;  // nullopt = delete
   bool _deleteAll = false;
   std::string _movedAside;
+  bool _flushFailing = false;  // logs the first failed commit of a run of failures, not each
 };
 
 }  // namespace wf

@@ -33,7 +33,7 @@ void ReadValue(InterfaceReference<T>& out, const AssetValue& v, LoadContext& ctx
   out.reference = Ref<Component>();
   if (v.IsNull()) return;
   Ref<Component>* target = &out.reference;
-  DeferRefRead(v, ctx, [target](GameObject* o) {
+  DeferRefRead(v, ctx, [target](GameObject* o, size_t) {
     for (auto& c : o->components())
       if (dynamic_cast<T*>(c.get())) {
         *target = Ref<Component>(c.get());

@@ -11,10 +11,13 @@ Routine InAppReviewManager::RequestReview() {
   if (!s) co_return;
   IReviewService& review = s->review();
   std::shared_ptr<ReviewOperation> request = review.RequestReviewFlow();
-  co_await WaitUntil{[request] { return request->IsDone(); }};
+  // Named awaiters: g++ 12 destroys a temporary awaiter holding a lambda twice across co_await.
+  WaitUntil requestDone{[request] { return request->IsDone(); }};
+  co_await requestDone;
   if (request->HasError()) co_return;
   std::shared_ptr<ReviewOperation> launch = review.LaunchReviewFlow(request->info());
-  co_await WaitUntil{[launch] { return launch->IsDone(); }};
+  WaitUntil launchDone{[launch] { return launch->IsDone(); }};
+  co_await launchDone;
 }
 
 }  // namespace wf

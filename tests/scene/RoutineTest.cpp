@@ -16,7 +16,8 @@ struct Runner : Behaviour {
     }
   }
   Routine WaitFlag() {
-    co_await WaitUntil{[this] { return flag; }};
+    WaitUntil flagSet{[this] { return flag; }};
+    co_await flagSet;
     frames.push_back(world().time().frameCount);
   }
 };

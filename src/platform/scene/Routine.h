@@ -1,6 +1,8 @@
 // Routine: a C++20 coroutine run by a Behaviour. `co_await NextFrame{}` resumes it in the next
 // frame's routine step; `co_await WaitUntil{pred}` resumes it in the first routine step where
-// pred() holds (an asynchronous operation completing, for instance).
+// pred() holds (an asynchronous operation completing, for instance). Keep a WaitUntil in a named
+// variable (`WaitUntil done{...}; co_await done;`): g++ 12 destroys a temporary awaiter that holds
+// a lambda twice across the suspension.
 #pragma once
 #include <coroutine>
 #include <exception>

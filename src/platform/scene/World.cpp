@@ -59,6 +59,32 @@ void World::Guard(const char* where, F&& f) {
 
 World::World(AssetDatabase* assets) : _assets(assets) { g_current = this; }
 
+// The enable and disable steps, in one place: OnEnable runs once per enabled-and-active stretch,
+// OnDisable closes it (and stops the behaviour's routines).
+void World::RunEnable(Component* c) {
+  if (c->_enabledState || !c->_enabled || !c->_gameObject->_activeInHierarchy || c->_gameObject->_destroyRequested ||
+      c->_destroyRequested)
+    return;
+  c->_enabledState = true;
+  Guard("OnEnable", [&] { c->OnEnable(); });
+}
+
+void World::RunDisable(Component* c) {
+  if (!c->_enabledState) return;
+  c->_enabledState = false;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+  Guard("OnDisable", [&] { c->OnDisable(); });
+}
+
+// The creation step, then the enable step, unless the creation step destroyed the object.
+void World::RunAwake(const Ref<Component>& ref) {
+  Component* c = ref.Get();
+  if (!c || c->_awoken || c->_gameObject->_destroyRequested || c->_destroyRequested) return;
+  c->_awoken = true;
+  Guard("Awake", [&] { c->Awake(); });
+  if (ref) RunEnable(c);
+}
+
 World::~World() {
   _unloading = true;
   Clear();
@@ -120,17 +146,7 @@ void World::FinishBuild(const std::vector<GameObject*>& roots) {
     if (c->_gameObject->_activeInHierarchy) active.push_back(c);
   StableSortByOrder(active);
   std::vector<Ref<Component>> refs(active.begin(), active.end());
-  for (auto& r : refs) {
-    Component* c = r.Get();
-    if (!c || c->_awoken || c->_gameObject->_destroyRequested || c->_destroyRequested) continue;
-    c->_awoken = true;
-    Guard("Awake", [&] { c->Awake(); });
-    if (r && c->_enabled && c->_gameObject->_activeInHierarchy && !c->_enabledState &&
-        !c->_gameObject->_destroyRequested) {
-      c->_enabledState = true;
-      Guard("OnEnable", [&] { c->OnEnable(); });
-    }
-  }
+  for (auto& r : refs) RunAwake(r);
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -140,14 +156,8 @@ void World::OnComponentAttached(Component* c) {
     b->_queuedForStart = true;
     _startQueue.push_back(b);
   }
-  if (!o->_activeInHierarchy || o->_destroyRequested) return;
-  Ref<Component> ref(c);
-  c->_awoken = true;
-  Guard("Awake", [&] { c->Awake(); });
-  if (ref && c->_enabled && !c->_enabledState && o->_activeInHierarchy && !o->_destroyRequested) {
-    c->_enabledState = true;
-    Guard("OnEnable", [&] { c->OnEnable(); });
-  }
+  if (!o->_activeInHierarchy) return;
+  RunAwake(Ref<Component>(c));
 }
 
 void World::OnActivationChanged(std::vector<GameObject*>& changed) {
@@ -160,40 +170,22 @@ void World::OnActivationChanged(std::vector<GameObject*>& changed) {
   for (auto& r : refs) {
     Component* c = r.Get();
     if (!c) continue;
-    GameObject* o = c->_gameObject;
-    if (o->_activeInHierarchy) {
-      if (o->_destroyRequested || c->_destroyRequested) continue;
-      if (!c->_awoken) {
-        c->_awoken = true;
-        Guard("Awake", [&] { c->Awake(); });
-        if (!r) continue;
-      }
-      if (c->_enabled && !c->_enabledState && o->_activeInHierarchy && !o->_destroyRequested &&
-          !c->_destroyRequested) {
-        c->_enabledState = true;
-        Guard("OnEnable", [&] { c->OnEnable(); });
-      }
-    } else if (c->_enabledState) {
-      c->_enabledState = false;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
-      Guard("OnDisable", [&] { c->OnDisable(); });
-    }
+    if (!c->_gameObject->_activeInHierarchy)
+      RunDisable(c);
+    else if (!c->_awoken)
+      RunAwake(r);
+    else
+      RunEnable(c);
   }
 }
 
 void World::OnEnabledChanged(Component* c) {
   GameObject* o = c->_gameObject;
   if (o->_building || !c->_awoken) return;
-  if (c->_enabled) {
-    if (!c->_enabledState && o->_activeInHierarchy && !o->_destroyRequested) {
-      c->_enabledState = true;
-      Guard("OnEnable", [&] { c->OnEnable(); });
-    }
-  } else if (c->_enabledState) {
-    c->_enabledState = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
-    Guard("OnDisable", [&] { c->OnDisable(); });
-  }
+  if (c->_enabled)
+    RunEnable(c);
+  else
+    RunDisable(c);
 }
 
 void World::Reparent(GameObject* obj, GameObject* newParent) {
@@ -356,11 +348,7 @@ void World::Clear() {
 void World::RunDestroySteps(Component* c) {
   if (c->_destroyStepsRun) return;
   c->_destroyStepsRun = true;
-  if (c->_enabledState) {
-    c->_enabledState = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
-    Guard("OnDisable", [&] { c->OnDisable(); });
-  }
+  RunDisable(c);
 }
 
 void World::RunDestroySteps(GameObject* obj) {

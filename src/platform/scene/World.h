@@ -121,6 +121,9 @@ class World {
   bool StartRoutine(Behaviour* owner, Routine::Handle h);
 
  private:
+  void RunEnable(Component* c);
+  void RunDisable(Component* c);
+  void RunAwake(const Ref<Component>& c);
   void RunStarts();
   void RunFixedSteps();
   void RunList(std::vector<Behaviour*>& list, uint8_t hook);

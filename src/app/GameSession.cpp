@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/AutoPlayer.h"
 #include "app/GameStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -153,6 +154,8 @@ bool GameSession::Setup(std::string& error) {
     if (!recorder) return false;
     _input->SetRecorder(std::move(recorder));
   }
+
+  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _options.seed.value_or(1)));
 
   std::string scene = _options.scene;
   if (scene.empty()) scene = _assets->FindScene("game") ? "game" : "demo";

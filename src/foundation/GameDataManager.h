@@ -55,6 +55,8 @@ class GameDataManager {
     _stage = Slot<GameStage>{Ref<Component>(static_cast<Component*>(stage)), stage};
   }
   static GameStage* GetStage() { return _stage.Get(); }
+  // The stage root's transform (objects that must go with the stage are parented under it).
+  static Transform* GetStageTransform() { return _stage.ref ? &_stage.ref->transform() : nullptr; }
   template <class P>
   static void SetPlayer(P* player) {
     _player = Slot<Player>{Ref<Component>(static_cast<Component*>(player)), player};

@@ -1,0 +1,133 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "bodies/Human.h"
+#include "bodies/HumanChild.h"
+#include "foundation/GameDataManager.h"
+#include "platform/input/PointerInput.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIRect.h"
+#include "stages/GameStage.h"
+#include "ui/InGameUIManager.h"
+
+namespace wf {
+
+namespace {
+constexpr int WAIT_FRAMES = 20;    // between throws: the last body lands, the UI settles
+constexpr int HOLD_FRAMES = 24;    // the caught body rises to the hold depth
+constexpr int SWIPE_FRAMES = 8;    // fast frames of the fling
+constexpr float SWIPE_PIXELS = 70; // per frame, well above the fast-swipe threshold
+
+bool OnScreen(const glm::vec3& p, glm::vec2 size) {
+  return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(World& world, uint32_t seed) : _world(world), _random(seed) {}
+
+glm::vec2 AutoPlayer::ScreenSize() const {
+  if (auto* input = _world.GetSystem<PointerInput>())
+    return {static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
+  return {540, 960};
+}
+
+bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
+  GameStage* stage = GameDataManager::GetStage();
+  Camera* camera = Camera::Main(_world);
+  if (!stage || !camera) return false;
+  const glm::vec2 size = ScreenSize();
+  std::vector<glm::vec2> targets;  // one on-screen part of each live target
+  for (int i = 0; i < stage->GetHumanNum(); ++i) {
+    Human* h = stage->GetHuman(i);
+    if (!h || h->IsDead()) continue;
+    std::optional<glm::vec2> best;
+    for (HumanParts part : {HumanParts::body, HumanParts::waist, HumanParts::head}) {
+      HumanChild* c = h->GetParts(part);
+      if (!c || !c->gameObject().activeInHierarchy()) continue;
+      glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
+      if (OnScreen(s, size)) {
+        best = glm::vec2(s);
+        break;
+      }
+    }
+    if (best) targets.push_back(*best);
+  }
+  if (targets.empty()) return false;
+  press = targets.front();
+  // Fling into another enemy when there is one, else down into the floor.
+  if (targets.size() > 1 && _throws % 2 == 1) {
+    fling = glm::normalize(targets[1] - press + glm::vec2(0.001f, 0));
+  } else {
+    float side = (_throws % 3 == 2) ? 0.6f : 0.15f;
+    fling = glm::normalize(glm::vec2(press.x < size.x / 2 ? side : -side, -1.0f));
+  }
+  return true;
+}
+
+std::optional<glm::vec2> AutoPlayer::UndoButton() const {
+  InGameUIManager* ui = _world.FindComponent<InGameUIManager>();
+  UIButton* button = ui ? ui->buttonUndo() : nullptr;
+  if (!button || !button->gameObject().activeInHierarchy()) return std::nullopt;
+  UIRect* rect = button->GetComponent<UIRect>();
+  if (!rect) return std::nullopt;
+  glm::vec2 corners[4];
+  rect->ScreenCorners(corners);
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
+  GameStage* stage = GameDataManager::GetStage();
+  if (stage != _stage) {
+    _stage = stage;
+    _stageStart = _world.time().time;
+  }
+  const glm::vec2 size = ScreenSize();
+  switch (_phase) {
+    case Phase::Wait: {
+      if (++_phaseFrames < WAIT_FRAMES || !stage || stage->IsClear()) return;
+      if (_world.time().time - _stageStart > UNDO_AFTER_SECONDS) {
+        if (auto undo = UndoButton()) {
+          input.Feed({PointerAction::Down, undo->x, undo->y});
+          input.Feed({PointerAction::Up, undo->x, undo->y});
+          ++_undos;
+          _stageStart = _world.time().time;
+          _phaseFrames = 0;
+          return;
+        }
+      }
+      glm::vec2 press, dir;
+      if (!PickThrow(press, dir)) return;
+      _pos = press;
+      _swipeStep = dir * SWIPE_PIXELS;
+      input.Feed({PointerAction::Down, _pos.x, _pos.y});
+      _phase = Phase::Hold;
+      _phaseFrames = 0;
+      return;
+    }
+    case Phase::Hold:
+      // Lift a little while the body rises, so that it swings clear of the floor.
+      _pos.y = std::min(_pos.y + 4.0f, size.y * 0.7f);
+      input.Feed({PointerAction::Move, _pos.x, _pos.y});
+      if (++_phaseFrames >= HOLD_FRAMES) {
+        _phase = Phase::Swipe;
+        _phaseFrames = 0;
+      }
+      return;
+    case Phase::Swipe:
+      _pos = glm::clamp(_pos + _swipeStep, glm::vec2(1), size - 1.0f);
+      input.Feed({PointerAction::Move, _pos.x, _pos.y});
+      if (++_phaseFrames >= SWIPE_FRAMES) _phase = Phase::Release;
+      return;
+    case Phase::Release:
+      input.Feed({PointerAction::Up, _pos.x, _pos.y});
+      ++_throws;
+      _phase = Phase::Wait;
+      _phaseFrames = 0;
+      return;
+  }
+}
+
+}  // namespace wf

@@ -1,0 +1,49 @@
+// AutoPlayer: the bot behind --autoplay. It plays through the same pointer input as a player:
+// picks a live target of the stage in play, finds one of its body parts on screen, presses on
+// it, holds until the body hangs on the web, swipes fast to fling it (down into the floor, or
+// into another enemy), releases, and repeats until the stage is cleared. A stage that takes too
+// long is restarted with the undo button.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/PointerSource.h"
+
+namespace wf {
+
+class World;
+
+class AutoPlayer final : public PointerSource {
+ public:
+  // Seconds of game time a stage may take before the bot presses undo.
+  static constexpr double UNDO_AFTER_SECONDS = 40.0;
+
+  explicit AutoPlayer(World& world, uint32_t seed = 1);
+  void Poll(uint64_t frame, double time, PointerInput& input) override;
+
+  int throws() const { return _throws; }
+  int undos() const { return _undos; }
+
+ private:
+  enum class Phase { Wait, Hold, Swipe, Release };
+  // A body part of a live target on screen (pixels), and where to fling it to.
+  bool PickThrow(glm::vec2& press, glm::vec2& fling) const;
+  std::optional<glm::vec2> UndoButton() const;
+  glm::vec2 ScreenSize() const;
+
+  World& _world;
+  std::mt19937 _random;
+  Phase _phase = Phase::Wait;
+  int _phaseFrames = 0;
+  glm::vec2 _pos{0};
+  glm::vec2 _swipeStep{0};
+  const void* _stage = nullptr;  // identity of the stage in play, for the undo timer
+  double _stageStart = 0;
+  int _throws = 0;
+  int _undos = 0;
+};
+
+}  // namespace wf

@@ -1,0 +1,212 @@
+// Human: an enemy body. A ragdoll of HumanChild parts driven either by its animator (standing,
+// walking, attacking) or by physics (caught, thrown, falling, dead), with an invisible ghost
+// skeleton that keeps playing the current action. Owns the hit points, invincibility frames,
+// death, the animated/ragdoll switch, head turning, a short memory of bodies resting against it
+// and the callback lists its parts, enemy behaviour, stages and gimmicks hook into.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "bodies/CatchableObj.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Material.h"
+
+namespace wf {
+
+class Animator;
+class MeshRenderer;
+class Collider;
+class CameraImpulseSource;
+class AudioSource;
+class ChildTrigger;
+class HumanChild;
+class Shield;
+
+enum class HumanParts {
+  none = 0,
+  head = 1,
+  handL = 2,
+  handR = 3,
+  footL = 4,
+  footR = 5,
+  body = 6,
+  waist = 7,
+  forearmL = 8,
+  forearmR = 9,
+};
+
+}  // namespace wf
+
+WF_ENUM_NAMES(wf::HumanParts, {"none", 0}, {"head", 1}, {"handL", 2}, {"handR", 3}, {"footL", 4}, {"footR", 5},
+              {"body", 6}, {"waist", 7}, {"forearmL", 8}, {"forearmR", 9})
+
+namespace wf {
+
+// What PartsActiion hands to every registered part.
+using HumanPartsAction = std::function<void(HumanChild&)>;
+
+class Human : public CatchableObj {
+  WF_COMPONENT(Human)
+ public:
+  static constexpr int MUTEKI_STEPS = 30;
+  static constexpr float STAY_OBJECT_TIME = 0.15f;
+  static constexpr float FLINCH_TIME = 1.5f;
+
+  bool IsDead() const { return _isBroken; }
+  void EnableAnimation();
+  void DesableAnimation();
+  bool IsEnableAnimation() const;
+  // The flag is kept for callers; it changes nothing.
+  void SetAnimatorController(const AssetRef<AnimatorController>& _animeController, bool isNeko = false);
+  AssetRef<AnimatorController> GetCurrentAnimatorController() const;
+  void Flinch();
+  void SetFlinchAnim(const AssetRef<AnimatorController>& animFlinch) { _animFlinch = animFlinch; }
+
+  // Forwarded to the parts follower; with none they do nothing / read false.
+  void SetIsPartsFollow(bool isFollow);
+  bool IsFollow() const;
+  bool IsFollowBaseLock() const;
+  void SetFollowBasePos(const glm::vec3& pos, bool isMove);
+  void AddOnStand(Object* owner, std::function<void()> callback);
+
+  Transform* GetGhost() const;
+  void SetParts(HumanParts key, HumanChild* parts);
+  HumanChild* GetParts(HumanParts key) const;
+  void PartsActiion(const HumanPartsAction& partsActiion);
+  void ChangePartsMass();
+  void SetStayObjectDic(GameObject& body);
+  bool IsStayObject(const GameObject& body) const;
+  void SetImpactPos(const glm::vec3& pos) { _impactPos = pos; }
+  glm::vec3 GetImpactPos() const { return _impactPos; }
+  void InitMaxHp(int maxHP) { _maxHp = _currentHp = maxHP; }
+  void SetToughness(float toughness) { _toughness = toughness; }
+  // Falls with time in the air; never below 0.001.
+  float GetToughness() const;
+
+  bool IsGround() const { return _isGround; }
+  void SetIsGround(bool isGround) { _isGround = isGround; }
+  void SetIsOtherCatch(bool on) { _isOtherCatch = on; }
+  bool IsOtherCatch() const { return _isOtherCatch; }
+  void SetHaveShield(Shield* shield);
+  Shield* GetHaveShield() const;
+  void SetIsCanGuard(bool on) { _isCanGuard = on; }
+  bool IsCanGuard() const { return _isCanGuard; }
+  void SetIsCanChaneAction(bool on) { _isCanChaneAction = on; }
+  bool IsCanChaneAction() const { return _isCanChaneAction; }
+  void SetChildLayer(int layer) { _childLayer = layer; }
+  int GetChildLayer() const { return _childLayer; }
+  void ActiveLookPlayer(Transform* player) { _LookPlayer = Ref<Transform>(player); }
+  Transform* GetLookPlayer() const { return _LookPlayer.Get(); }
+  void SetPos(const glm::vec3& pos);
+  void SetScale(const glm::vec3& scale);
+  Transform* GetBasePos() const { return _basePos.Get(); }
+
+  bool IsVisible() const { return _isVisible; }
+  int MaxHP() const { return _maxHp; }
+  int HP() const { return _currentHp; }
+  int MutekiTime() const { return _mutekiTime; }
+  float FallTime() const { return _fallTime; }
+  bool IsFallable() const { return _isFallable; }
+  void SetIsFallable(bool on);
+  bool IsFloorDead() const { return _isFloorDead; }
+  void SetIsFloorDead(bool on) { _isFloorDead = on; }
+  bool InitIsFloorDead() const { return _initIsFloorDead; }
+  void SetInitIsFloorDead(bool on) { _initIsFloorDead = _isFloorDead = on; }
+  bool IsLog() const { return _isLog; }
+  void SetIsLog(bool on) { _isLog = on; }
+  bool IsLook() const { return _isLook; }
+  void SetIsLook(bool on) { _isLook = on; }
+
+  void AddCallbackOnCatch(Object* owner, std::function<void()> callback);
+  void AddCallbackOnRelease(Object* owner, std::function<void()> callback);
+  void AddCallbackOnDesableAnimation(Object* owner, std::function<void()> callback);
+  void AddCallbackChangePartsMass(Object* owner, std::function<void()> callback);
+  void AddCallbackOnFlinch(Object* owner, std::function<void()> callback);
+  void AddCallbackOnFlinchEnd(Object* owner, std::function<void()> callback);
+  void AddCallbackOnPartsActiion(Object* owner, std::function<void(const HumanPartsAction&)> callback);
+  void AddOnDamage(Object* owner, std::function<void(float)> callback);
+  CallbackList<>::Id AddActionChangeWaitCallBack(Object* owner, std::function<void()> callback);
+  void RemoveActionChangeWaitCallBack(CallbackList<>::Id callback);
+
+  // The goal a looker turns to, relative to its rest orientation, as (pitch, yaw) in degrees
+  // after normalising into (-180, 180] and clamping to the head-turn ellipse.
+  static glm::vec2 ClampLookAngles(float pitch, float yaw);
+
+ protected:
+  void StartUnique() override;
+  void UpdateUnique() override;
+  void FixedUpdateUnique() override;
+  void OnCatchUnique() override;
+  void OnReleaseUnique() override;
+  void OnBreakUnique() override;
+  void OnDamageUnique(int damage) override;
+  CatchableObj* GetAlternateUnique() override;
+
+ private:
+  template <class... A>
+  using List = std::unique_ptr<CallbackList<A...>>;
+  template <class... A>
+  static CallbackList<A...>& Ensure(List<A...>& list);
+  template <class... A>
+  static void Raise(List<A...>& list, A... args);
+
+  // The renderer side lives in HumanRender.cpp, away from the physics headers.
+  static void DescribeRenderers(ComponentFields<Human>& f);
+  void ApplyDieMaterial();
+  void LookAtTarget(Transform& looker, const glm::quat& initAngle, int index);
+  static bool EffectOn();
+  void PlayEffect(const glm::vec3& position, int type);
+
+  Ref<Animator> _animator;
+  Ref<Animator> _ghostAnimator;
+  std::vector<Ref<MeshRenderer>> _skinRenderers;
+  // _breakableHumanoidParts and _humanPartsFollow wait for BreakableHumanoidParts and
+  // HumanPartsFollow of the ragdoll-recovery folder.
+  MaterialRef _dieMaterial;
+  Ref<Collider> _collider;
+  Ref<CameraImpulseSource> _impulseSource;
+  int _childLayer = 20;
+  Ref<Transform> _basePos;
+  std::vector<Ref<Transform>> _lookers;
+  Ref<AudioSource> _audioSouce;
+  std::vector<AssetRef<AudioClip>> _listAudioClip;
+  Ref<ChildTrigger> _visibleEventTrigger;
+  Ref<Transform> _basePosChild;
+  std::vector<Ref<Transform>> _listScalear;
+  List<> _onCatchCallback, _onReleaseCallback, _onDesableAnimationCallback, _onChangePartsMassCallback,
+      _onFlinchCallback, _onFlinchEndCallback;
+  List<const HumanPartsAction&> _onPartsActiion;
+  std::unique_ptr<std::map<HumanParts, Ref<HumanChild>>> _humanPartsDictionary;
+  List<float> _onDamage;
+  std::vector<glm::quat> _lookerInitAngle;
+  bool _isGround = true;
+  std::unordered_map<Ref<GameObject>, float> _stayObjectDic;
+  float _toughness = 1;
+  float _fallTime = 0;
+  bool _isOtherCatch = false;
+  bool _isVisible = true;
+  int _maxHp = 10;
+  int _currentHp = 10;
+  glm::vec3 _impactPos{0.0f};
+  Ref<Transform> _LookPlayer;
+  int _mutekiTime = 0;
+  Ref<Shield> _haveShield;
+  bool _isCanGuard = true;
+  AssetRef<AnimatorController> _animFlinch;
+  List<> _actionChangeWaitCallBack;
+  bool _isCanChaneAction = true;
+  bool _isFallable = true;
+  bool _isFloorDead = true;
+  bool _initIsFloorDead = true;
+  bool _isLog = false;
+  bool _isLook = false;
+};
+
+}  // namespace wf

@@ -1,0 +1,23 @@
+// MaterialController: sits on a coloured object and, before its first frame, gives the object's
+// renderer the material the colour scheme picks for its palette entry.
+#pragma once
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Reflection.h"
+#include "web/MaterialManager.h"
+
+namespace wf {
+
+class Drawable;
+
+class MaterialController : public Behaviour {
+  WF_COMPONENT(MaterialController)
+
+ protected:
+  void Start() override;
+
+ private:
+  Ref<Drawable> _renderer;
+  MaterialType _materialType = MaterialType::mainColor;
+};
+
+}  // namespace wf

@@ -1,0 +1,69 @@
+// A small stage world for tests: tweens, a memory settings store made current, templates added
+// from text, the shared hub reset around each test, and fixed 1/60 s frames.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/GameDataManager.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/World.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenScheduler.h"
+
+namespace wf::test {
+
+// The log lines written while fn runs.
+template <class F>
+std::string CaptureLog(F&& fn) {
+  Log::SetEchoToStderr(true);
+  testing::internal::CaptureStderr();
+  fn();
+  std::string out = testing::internal::GetCapturedStderr();
+  Log::SetEchoToStderr(false);
+  return out;
+}
+
+class StageWorldTest : public ::testing::Test {
+ protected:
+  StageWorldTest() : world(&db) { world.AddSystem<TweenScheduler>(); }
+  void SetUp() override {
+    GameDataManager::ResetForTests();
+    SettingsStore::SetCurrent(&store);
+  }
+  void TearDown() override {
+    world.Clear();
+    SettingsStore::SetCurrent(nullptr);
+    GameDataManager::ResetForTests();
+  }
+
+  std::shared_ptr<const Prefab> AddTemplate(const std::string& name, const std::string& json) {
+    std::vector<std::string> errors;
+    auto p = db.AddPrefabFromText(name, json, errors);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    return p;
+  }
+  // A stage template with an id and no enemies.
+  std::shared_ptr<const Prefab> AddStage(const std::string& name, const std::string& id,
+                                         const std::string& extraComponents = "",
+                                         const std::string& children = "[]") {
+    return AddTemplate(name, R"({"name": ")" + name + R"(", "components": [{"type": "GameStage",
+        "_stageId": ")" + id + R"("})" + extraComponents + R"(], "children": )" + children + "}");
+  }
+  GameObject* Build(const std::string& name) {
+    auto p = db.FindPrefab(name);
+    EXPECT_TRUE(p) << name;
+    return p ? world.Instantiate(*p) : nullptr;
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
+  }
+
+  AssetDatabase db{"/nonexistent-assets"};
+  SettingsStore store{""};
+  World world;
+};
+
+}  // namespace wf::test

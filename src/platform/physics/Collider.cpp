@@ -54,7 +54,7 @@ void Collider::RefreshShape() {
 Bounds Collider::bounds() const {
   btCollisionShape* s = EnsureShape();
   const glm::vec3 c = WorldCenter();
-  if (!s) return Bounds{c, glm::vec3(0.0f)};
+  if (!s) return Bounds::FromMinMax(c, c);
   btVector3 lo, hi;
   s->getAabb(ToBt(transform().rotation(), c), lo, hi);
   return Bounds::FromMinMax(ToGlm(lo), ToGlm(hi));

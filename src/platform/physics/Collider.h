@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/Bounds.h"
+#include "platform/scene/Bounds.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflection.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/render/Bounds.h"
+#include "platform/scene/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/scene/Reflection.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/Bounds.h"
+#include "platform/scene/Bounds.h"
 
 namespace wf {
 

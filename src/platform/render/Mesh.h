@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/Bounds.h"
+#include "platform/scene/Bounds.h"
 
 namespace wf {
 

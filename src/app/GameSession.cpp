@@ -1,11 +1,13 @@
 #include "app/GameSession.h"
 
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -98,16 +100,17 @@ void GameSession::AddSystems() {
     w.AddSystem<NullRenderer>(_options.windowWidth, _options.windowHeight);
     _input->SetScreenSize(_options.windowWidth, _options.windowHeight);
   }
-  w.AddSystem<TweenScheduler>(_options.seed.value_or(12345));
+  w.AddSystem<TweenScheduler>(_seed);
   ServicesConfig sc;
   sc.dataDirectory = _dataDir;
   sc.defaultsFile = _assetsRoot + "/services.json";
   sc.settings = &_store->All();
   sc.headless = _window == nullptr;
-  sc.seed = _options.seed.value_or(12345);
+  sc.seed = _seed;
   sc.uiLayer = Layers::NameToLayer("UI");
   _services = &w.AddSystem<Services>(sc);
   _audio = &w.AddSystem<AudioSystem>(_window == nullptr);
+  if (_options.dumpState) _buttons = &w.AddSystem<ButtonDump>();
 }
 
 bool GameSession::Setup(std::string& error) {
@@ -118,16 +121,26 @@ bool GameSession::Setup(std::string& error) {
     error = e.what();
     return false;
   }
+  // Without --seed every install draws its own A/B groups; the seed is logged so that a run can
+  // be repeated.
+  _seed = _options.seed ? *_options.seed : std::random_device{}();
+  Log::Info("seed " + std::to_string(_seed));
   _assets = std::make_unique<AssetDatabase>(_assetsRoot);
-  std::vector<std::string> errors = _assets->LoadAll(false);
+  // Every template and scene is built once in a scratch world, so a broken one stops the start
+  // instead of failing later in play.
+  std::vector<std::string> errors = _assets->LoadAll(true);
   if (!errors.empty()) {
     for (size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(stderr, "%s\n", errors[i].c_str());
     error = errors.back();
     return false;
   }
   OpenWindow();
+  if (!_window && !_options.screenshotPath.empty()) {
+    error = "--screenshot needs a window or SDL_VIDEODRIVER=offscreen, and none could be opened";
+    return false;
+  }
   _world = std::make_unique<World>(_assets.get());
-  if (_options.seed) _world->SetSeed(*_options.seed);
+  _world->SetSeed(_seed);
   _store = &_world->AddSystem<SettingsStore>(_dataDir);
   SettingsStore::SetCurrent(_store);
   ApplySets();
@@ -155,7 +168,7 @@ bool GameSession::Setup(std::string& error) {
     _input->SetRecorder(std::move(recorder));
   }
 
-  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _options.seed.value_or(1)));
+  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed));
 
   std::string scene = _options.scene;
   if (scene.empty()) scene = _assets->FindScene("game") ? "game" : "demo";
@@ -163,6 +176,7 @@ bool GameSession::Setup(std::string& error) {
     error = "cannot open the scene \"" + scene + "\"";
     return false;
   }
+  if (_buttons) _buttons->Watch(*_world);
   return true;
 }
 
@@ -254,6 +268,7 @@ void GameSession::FillDump(StateDump& dump) const {
   }
   if (_services) dump.SetRaw("services", _services->DumpState());
   if (_audio) _audio->Dump(dump);
+  if (_buttons) _buttons->Fill(*_world, dump);
   FillGameDump(*_world, dump);
 }
 

@@ -1,6 +1,7 @@
 // GameSession: one run of the game: the asset database, the World and its systems, the scene,
 // the frame loop (window or headless) and the summary printed by --dump-state.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ class Window;
 class PointerInput;
 class AudioSystem;
 class Services;
+class ButtonDump;
 
 class GameSession {
  public:
@@ -45,6 +47,8 @@ class GameSession {
   AudioSystem* _audio = nullptr;
   Services* _services = nullptr;
   bool _scripted = false;
+  uint32_t _seed = 0;
+  ButtonDump* _buttons = nullptr;  // with --dump-state
 };
 
 }  // namespace wf

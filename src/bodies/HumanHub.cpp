@@ -110,17 +110,21 @@ void HumanHub::Initialize(int layer) {
     return;
   }
   if (Camera* camera = Camera::Main(world())) _cameraTransform = Ref<Transform>(&camera->transform());
-  if (_showHumanCheckar) _showHumanCheckarTransform = Ref<Transform>(&_showHumanCheckar->transform());
-  obj->SetActive(false);
-  if (ChildTrigger* checker = _showHumanCheckar.Get()) {
-    checker->AddOnWillRenderObject(this, [this] {
-      Camera* current = Camera::Current();
-      if (current && current->gameObject().name() != Camera::MAIN_CAMERA_NAME) return;
-      StartVisibleCheck();
-      VisibleCheck();
-    });
-    checker->AddOnBecameInVisible(this, [this] { StopVisibleCheck(); });
+  ChildTrigger* checker = _showHumanCheckar.Get();
+  if (!checker) {
+    // Nothing could ever reveal it: an enemy hidden for good would hold up the run.
+    Log::Error("HumanHub " + gameObject().name() + ": _showHumanCheckar is not set; the enemy stays visible");
+    return;
   }
+  _showHumanCheckarTransform = Ref<Transform>(&checker->transform());
+  obj->SetActive(false);
+  checker->AddOnWillRenderObject(this, [this] {
+    Camera* current = Camera::Current();
+    if (current && current->gameObject().name() != Camera::MAIN_CAMERA_NAME) return;
+    StartVisibleCheck();
+    VisibleCheck();
+  });
+  checker->AddOnBecameInVisible(this, [this] { StopVisibleCheck(); });
 }
 
 void HumanHub::StartVisibleCheck() {

@@ -9,6 +9,7 @@
 #include "bodies/HumanChild.h"
 #include "foundation/CloneSpawner.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/GameMainManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/paths/PathCart.h"
 #include "platform/scene/World.h"
@@ -181,7 +182,7 @@ void InGameManager::LoadStageStartData() {
 }
 
 void InGameManager::OnUndoInGame() {
-  // GameMainManager::instance()->SceneReload() waits for GameMainManager (being moved by the lead).
+  if (GameMainManager* main = GameMainManager::instance()) main->SceneReload();
 }
 
 void InGameManager::BeforeObjDestroy(Transform& destroyObj, const std::string& tag) {

@@ -209,6 +209,14 @@ TEST_F(HumanHubTest, ADeadBearerDropsItsShield) {
   EXPECT_TRUE(s->GetRigidbody()->useGravity());
 }
 
+TEST_F(HumanHubTest, EndlessEnemyWithoutACheckerIsNotHiddenForGood) {
+  GameDataManager::SetGameMode(GameMode::endlessBattle);
+  Build();
+  Human* h = Place("Idle", 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->gameObject().activeSelf());
+}
+
 TEST_F(HumanHubTest, EndlessEnemyStaysHiddenUntilTheCameraSeesItsChecker) {
   GameDataManager::SetGameMode(GameMode::endlessBattle);
   GameObject* cam = world->CreateObject(Camera::MAIN_CAMERA_NAME);

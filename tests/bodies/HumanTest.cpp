@@ -153,6 +153,46 @@ TEST_F(HumanTest, HeldPartIsHeavyAndTheRestLightUntilRelease) {
   EXPECT_FLOAT_EQ(e.parts[0]->GetRigidbody()->mass(), e.parts[0]->GetStartMass());
 }
 
+TEST_F(HumanTest, CatchingAPartHoldsTheEnemyWithTheSameReleaseRequest) {
+  Enemy e = MakeEnemy(0, 0);
+  HumanChild* held = e.parts[2];
+  int requests = 0, flinchEnds = 0, catches = 0;
+  e.human->AddCallbackOnFlinchEnd(nullptr, [&] { ++flinchEnds; });
+  e.human->AddCallbackOnCatch(nullptr, [&] { ++catches; });
+  e.human->SetIsFloorDead(false);
+  held->SetOnDoReleaseCallback([&] { ++requests; });
+  const glm::vec3 before = e.parts[0]->GetRigidbody()->velocity();
+  held->OnCatch();
+  EXPECT_EQ(catches, 1);
+  EXPECT_TRUE(e.human->IsFloorDead()) << "once caught, the floor kills";
+  EXPECT_TRUE(e.human->IsFallable());
+  EXPECT_NEAR(e.parts[0]->GetRigidbody()->velocity().y - before.y, 1.0f, 1e-4f) << "parts get a lift";
+  e.human->DisableReady();
+  EXPECT_EQ(requests, 1) << "the enemy asks the web to let go through the part's request";
+  held->OnRelease();
+  EXPECT_EQ(requests, 3) << "the part's release and the enemy's release both ask";
+  EXPECT_EQ(flinchEnds, 0) << "a catch drops the flinch-end listeners";
+  e.human->Flinch();
+  for (int i = 0; i < 20; ++i) world->Frame(0.1f);
+  EXPECT_EQ(flinchEnds, 0);
+}
+
+TEST_F(HumanTest, RagdollTakesOverTheAnimatedVelocity) {
+  Enemy e = MakeEnemy(0, 0);
+  Rigidbody* root = e.human->GetRigidbody();
+  root->SetIsKinematic(false);
+  root->SetUseGravity(false);
+  root->SetVelocity({3, 0, 0});
+  for (auto* p : e.parts) p->GetRigidbody()->SetVelocity({1, 0, 0});
+  e.human->DesableAnimation();
+  EXPECT_EQ(e.parts[0]->GetRigidbody()->velocity(), glm::vec3(3, 0, 0)) << "waist";
+  EXPECT_EQ(e.parts[1]->GetRigidbody()->velocity(), glm::vec3(3, 0, 0)) << "head";
+  EXPECT_EQ(e.parts[2]->GetRigidbody()->velocity(), glm::vec3(2, 0, 0)) << "half its own, half the root's";
+  EXPECT_TRUE(e.parts[2]->GetRigidbody()->useGravity());
+  EXPECT_TRUE(root->isKinematic());
+  EXPECT_FALSE(root->useGravity());
+}
+
 TEST_F(HumanTest, PartsRegisterByCategoryAndTakeActions) {
   Enemy e = MakeEnemy(0, 0);
   EXPECT_EQ(e.human->GetParts(HumanParts::waist), e.parts[0]);

@@ -46,25 +46,14 @@ class RagdollScenario : public test::BodiesWorld {
   }
   // The largest distance between a part's joint point and where its parent part holds it.
   // How far a part's joint point (its origin) has drifted from where its parent holds it.
-  float WorstJointGap(std::string* who = nullptr) {
+  float WorstJointGap() {
     float worst = 0;
     for (auto& [part, local] : bind) {
       Transform* parent = part->transform().parent();
       if (!parent || !parent->gameObject().GetComponent<HumanChild>()) continue;
-      float gap = glm::length(part->transform().position() - parent->TransformPoint(local));
-      if (gap > worst && who) *who = part->gameObject().name();
-      worst = std::max(worst, gap);
+      worst = std::max(worst, glm::length(part->transform().position() - parent->TransformPoint(local)));
     }
     return worst;
-  }
-  std::string FastestName(Human& h) {
-    float fastest = -1;
-    std::string name;
-    for (HumanChild* p : Parts(h)) {
-      float v = glm::length(p->GetRigidbody()->velocity());
-      if (v > fastest) fastest = v, name = p->gameObject().name();
-    }
-    return name;
   }
   float FastestPart(Human& h) {
     float fastest = 0;
@@ -127,9 +116,6 @@ TEST_F(RagdollScenario, FallsTumblesAndLiesStillWithinTwoSeconds) {
       world->Frame(test::FRAME);
       worstGap = std::max(worstGap, WorstJointGap());
       if (landedAt < 0 && waist->transform().position().y < 0.5f) landedAt = f;
-      if (getenv("WF_RAGDOLL_TRACE") && f % 15 == 0)
-        printf("%s f%d y%.2f fastest %.3f (%s) gap %.3f\n", name, f, waist->transform().position().y, FastestPart(*h),
-               FastestName(*h).c_str(), WorstJointGap());
       if (landedAt >= 0 && f == landedAt + 120) {
         EXPECT_LT(FastestPart(*h), 0.25f) << name << ": still moving two seconds after landing";
       }
@@ -219,7 +205,6 @@ TEST_F(RagdollScenario, HangsFromOneHeldPart) {
   EXPECT_LT(std::abs(waist->transform().position().x), 0.5f) << "swung back under the hand";
   EXPECT_LT(worstGap, 0.2f);
 
-  std::string worstName;
   // Swing it round (6 m/s on a 1.5 m circle), then let go: it flies, lands and lies still.
   worstGap = 0;
   for (int f = 0; f < 60; ++f) {
@@ -227,9 +212,6 @@ TEST_F(RagdollScenario, HangsFromOneHeldPart) {
     ropeEnd->transform().SetPosition({1.5f * std::sin(a), 3.0f, 1.5f * std::cos(a) - 1.5f});
     world->Frame(test::FRAME);
     worstGap = std::max(worstGap, WorstJointGap());
-    if (getenv("WF_RAGDOLL_TRACE") && f % 5 == 0)
-      printf("swing f%d gap %.3f (%s) fastest %.2f (%s) hand %.2f\n", f, WorstJointGap(&worstName), worstName.c_str(), FastestPart(*h), FastestName(*h).c_str(),
-             glm::length(hand->transform().position() - ropeEnd->transform().position()));
   }
   world->Destroy(spring);
   hand->OnRelease();

@@ -1,0 +1,50 @@
+// --screenshot through the offscreen video driver: a PNG of the window's size. Skipped where no
+// GL context can be made (the program then says it runs headless).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/AppProcess.h"
+#include "app/ScratchFolder.h"
+
+namespace wf::test {
+namespace {
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+  return v;
+}
+
+TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
+  struct Case {
+    std::vector<std::string> extra;
+    uint32_t width, height;
+  };
+  const Case cases[] = {
+      {{}, 540, 960},
+      {{"--window", "360x640"}, 360, 640},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    std::string shot = dir / "shot.png";
+    std::vector<std::string> args = {"--screenshot", shot, "--frames", "30", "--scene", "demo",
+                                     "--data-dir", dir / "data"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    AppResult r = AppProcess().SetEnv("SDL_VIDEODRIVER", "offscreen").Run(args);
+    ASSERT_EQ(r.status, 0) << Describe(args, r);
+    if ((r.err + ReadAll(dir / "data/log.txt")).find("running headless") != std::string::npos)
+      GTEST_SKIP() << "no GL context here: " << r.err;
+
+    std::string png = ReadAll(shot);
+    ASSERT_GE(png.size(), 33u) << "no screenshot at " << shot << "\n" << r.err;
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(BigEndian32(png, 8), 13u);  // the header chunk comes first
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndian32(png, 16), c.width);
+    EXPECT_EQ(BigEndian32(png, 20), c.height);
+  }
+}
+
+}  // namespace
+}  // namespace wf::test

@@ -1,0 +1,171 @@
+// Scenarios on the game's own scene, with the systems the game runs with (headless), driven
+// through the pointer: the first touch of a stage on an enemy, a slam that kills and clears,
+// and the undo button.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bodies/Human.h"
+#include "bodies/HumanChild.h"
+#include "foundation/GameDataManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/PointerInput.h"
+#include "platform/physics/LayerTable.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/World.h"
+#include "platform/services/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenScheduler.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIRect.h"
+#include "stages/GameStage.h"
+#include "stages/StageManager.h"
+#include "ui/InGameUIManager.h"
+#include "web/InGameManager.h"
+
+namespace wf::test {
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+class GameSceneScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameDataManager::ResetForTests();
+    SettingsStore::SetCurrent(&store);
+    store.SetInt("Level_Bundle", 0);
+    store.SetInt("Aim_ON", 0);
+    store.SetInt("currentStage", 0);
+    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
+    for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
+    world = std::make_unique<World>(db.get());
+    input = &world->AddSystem<PointerInput>();
+    world->AddSystem<UIEventSystem>(*world);
+    world->AddSystem<PhysicsWorld>(Layers::Table());
+    world->AddSystem<NullRenderer>(540, 960);
+    world->AddSystem<TweenScheduler>();
+    ServicesConfig sc;
+    sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
+    sc.settings = &store.All();
+    sc.hapticDevice = false;
+    sc.uiLayer = Layers::NameToLayer("UI");
+    world->AddSystem<Services>(sc);
+    world->AddSystem<AudioSystem>(true);
+    ASSERT_TRUE(world->LoadSceneNow("game"));
+    Seconds(0.5f);  // start-up, the stage-start invincibility, the enemy settles
+    igm = InGameManager::instance();
+    ASSERT_NE(igm, nullptr);
+    ASSERT_TRUE(igm->IsInitialize());
+  }
+  void TearDown() override {
+    world.reset();
+    SettingsStore::SetCurrent(nullptr);
+    GameDataManager::ResetForTests();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(DT);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
+  GameStage* Stage() const { return igm->GetStageManager()->GetCurrentStage(); }
+  Human* LiveTarget() const {
+    std::vector<Human*> humans;
+    world->FindComponents(humans);
+    for (Human* h : humans)
+      if (!h->IsBroken()) return h;
+    return nullptr;
+  }
+  glm::vec2 OnScreen(const Transform& t) const {
+    glm::vec3 p = Camera::Main(*world)->WorldToScreenPoint(t.position());
+    return {p.x, p.y};
+  }
+  // Catches the live target's body, lifts it, slams it into the floor and lets go.
+  void Slam() {
+    Human* human = LiveTarget();
+    ASSERT_NE(human, nullptr);
+    HumanChild* body = human->GetParts(HumanParts::body);
+    ASSERT_NE(body, nullptr);
+    glm::vec2 p = OnScreen(body->transform());
+    input->Feed({PointerAction::Down, p.x, p.y});
+    Frames(1);
+    ASSERT_TRUE(igm->IsCatch());
+    for (int i = 0; i < 30; ++i) {
+      p.y += 15;
+      input->Feed({PointerAction::Move, p.x, p.y});
+      Frames(1);
+    }
+    Frames(15);
+    for (int i = 0; i < 9; ++i) {
+      p.y -= 80;
+      input->Feed({PointerAction::Move, p.x, p.y});
+      Frames(1);
+    }
+    input->Feed({PointerAction::Up, p.x, p.y});
+    Seconds(1.0f);
+  }
+
+  SettingsStore store{""};
+  std::unique_ptr<AssetDatabase> db;
+  std::unique_ptr<World> world;
+  PointerInput* input = nullptr;
+  InGameManager* igm = nullptr;
+};
+
+TEST_F(GameSceneScenario, TheFirstTouchOnAnEnemyCatchesItAsATapTarget) {
+  Human* human = LiveTarget();
+  ASSERT_NE(human, nullptr);
+  const glm::vec2 p = OnScreen(human->GetParts(HumanParts::body)->transform());
+  input->Feed({PointerAction::Down, p.x, p.y});
+  Frames(1);
+  ASSERT_TRUE(igm->IsCatch());
+  EXPECT_TRUE(igm->IsTapTarget());
+  EXPECT_TRUE(igm->IsTaphuman());
+  EXPECT_EQ(igm->CurrentCatchObj()->TryGetParentHuman(), human);
+  input->Feed({PointerAction::Up, p.x, p.y});
+  Frames(1);
+  EXPECT_FALSE(igm->IsCatch());
+  EXPECT_FALSE(igm->IsTapTarget());
+}
+
+TEST_F(GameSceneScenario, SlammingTheLastEnemyClearsAndTwoSecondsLaterTheNextStageComes) {
+  GameStage* first = Stage();
+  ASSERT_NE(first, nullptr);
+  for (int attempt = 0; attempt < 3 && LiveTarget(); ++attempt) Slam();
+  // Every target of the first stage is down.
+  ASSERT_TRUE(first->IsClear());
+  EXPECT_EQ(store.GetInt("currentStage", -1), 1);
+  EXPECT_GE(store.GetInt("humanKillNum", 0), 1);
+  Seconds(1.5f);
+  GameStage* next = Stage();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(next->IsClear());
+}
+
+TEST_F(GameSceneScenario, TheUndoButtonRestoresTheCountersOfTheStageStart) {
+  const int killsAtStart = store.GetInt("humanKillNum", 0);
+  store.SetInt("humanKillNum", killsAtStart + 3);
+  InGameUIManager* ui = world->FindComponent<InGameUIManager>();
+  ASSERT_NE(ui, nullptr);
+  UIButton* undo = ui->buttonUndo();
+  ASSERT_NE(undo, nullptr);
+  glm::vec2 corners[4];
+  undo->gameObject().GetComponent<UIRect>()->ScreenCorners(corners);
+  const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+  GameStage* before = Stage();
+  input->Feed({PointerAction::Down, centre.x, centre.y});
+  Frames(1);
+  EXPECT_FALSE(igm->IsCatch()) << "a touch on the UI shoots no web";
+  input->Feed({PointerAction::Up, centre.x, centre.y});
+  Frames(2);
+  EXPECT_EQ(store.GetInt("humanKillNum", -1), killsAtStart);
+  EXPECT_NE(Stage(), before) << "the stage starts again";
+}
+
+}  // namespace
+}  // namespace wf::test

@@ -8,6 +8,7 @@
 #include "platform/input/PointerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
@@ -85,8 +86,15 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
     _stageStart = _world.time().time;
   }
   const glm::vec2 size = ScreenSize();
+  // A full-screen ad covers the game: a player waits for it to close.
+  Services* services = _world.GetSystem<Services>();
+  const bool covered = services && services->overlayActive();
   switch (_phase) {
     case Phase::Wait: {
+      if (covered) {
+        _stageStart += _world.time().deltaTime;  // time behind an ad is not the stage's
+        return;
+      }
       if (++_phaseFrames < WAIT_FRAMES || !stage || stage->IsClear()) return;
       if (_world.time().time - _stageStart > UNDO_AFTER_SECONDS) {
         if (auto undo = UndoButton()) {

@@ -88,8 +88,10 @@ void StageManager::StageLoad() {
     return;
   }
   _currentStage = Ref<GameStage>(stage);
-  if (!endless) stage->SetOnClearCallBack([this, self = Ref<StageManager>(this)] {
-    if (self) OnClearCallback();
+  // Only the stage in play reports its clear: a stage already replaced (an undo deletes it and
+  // loads a new one in the same frame) must not clear the one that follows it.
+  if (!endless) stage->SetOnClearCallBack([this, self = Ref<StageManager>(this), mine = Ref<GameStage>(stage)] {
+    if (self && mine && _currentStage == mine && !mine->gameObject().IsDestroyRequested()) OnClearCallback();
   });
   stage->Initialize();
   GameDataManager::SetStage(stage);

@@ -108,6 +108,17 @@ TEST_F(StageManagerTest, MainModeClearReachesTheInstalledHandlerOnce) {
   EXPECT_EQ(clears, 1);
 }
 
+TEST_F(StageManagerTest, AStageReplacedInTheSameFrameDoesNotReportItsClear) {
+  int clears = 0;
+  manager->Iniiialize();
+  manager->SetOnClearCallBack([&] { ++clears; });
+  // An undo: the stage goes and the same stage number loads again before either has run a frame.
+  manager->DeleteStage();
+  manager->StageLoad();
+  Frame(3);
+  EXPECT_EQ(clears, 1) << "only the stage in play may clear";
+}
+
 TEST_F(StageManagerTest, ClearWithoutHandlerIsSilent) {
   manager->Iniiialize();
   Frame(2);

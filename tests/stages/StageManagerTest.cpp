@@ -112,11 +112,15 @@ TEST_F(StageManagerTest, AStageReplacedInTheSameFrameDoesNotReportItsClear) {
   int clears = 0;
   manager->Iniiialize();
   manager->SetOnClearCallBack([&] { ++clears; });
-  // An undo: the stage goes and the same stage number loads again before either has run a frame.
+  GameStage* old = manager->GetCurrentStage();
+  // An undo: the stage goes and the same stage number loads again; the old stage still gets its
+  // step in this frame (it is only deleted at the frame's end) and finds no target left.
   manager->DeleteStage();
   manager->StageLoad();
+  old->Update();
+  EXPECT_EQ(clears, 0) << "a replaced stage must not clear the one that follows it";
   Frame(3);
-  EXPECT_EQ(clears, 1) << "only the stage in play may clear";
+  EXPECT_EQ(clears, 1) << "the stage in play clears";
 }
 
 TEST_F(StageManagerTest, ClearWithoutHandlerIsSilent) {

@@ -16,7 +16,7 @@ namespace wf {
 
 class Mesh {
  public:
-  // A shared primitive by name (Unity-sized: a unit box and sphere, a capsule and a cylinder 2
+  // A shared primitive by name (a unit box and sphere, a capsule and a cylinder 2
   // high and 1 across on y, a 10 x 10 plane facing +y, a unit quad facing -z); none if unknown.
   static std::shared_ptr<const Mesh> Primitive(std::string_view name);
   static const std::vector<std::string>& PrimitiveNames();

@@ -1,4 +1,5 @@
 #include "platform/render/Renderer.h"
+#include "platform/ui/UIFont.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -98,13 +99,9 @@ Renderer::Renderer(Window& window) : _window(window), _gl(std::make_unique<Gl>()
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the binary
-  std::error_code ec;
-  if (std::filesystem::exists(FONT_PATH, ec) && io.Fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE)) {
-    io.FontGlobalScale = DEV_FONT_PIXELS / FONT_SIZE;
-  } else {
-    Log::Warning(std::string("font ") + FONT_PATH + " not found (install fonts-dejavu-core); using ImGui's built-in font");
-    io.Fonts->AddFontDefault();
-  }
+  // The UI's typeface with the glyph ranges labels use (punctuation, arrows…), loaded large so
+  // that labels scale it down cleanly; developer windows draw it small.
+  if (UIFont::LoadDefault(FONT_SIZE)) io.FontGlobalScale = DEV_FONT_PIXELS / FONT_SIZE;
 
   std::string err;
   if (!_gl->meshProgram.Build("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT, err) ||

@@ -19,7 +19,6 @@ class Drawable;
 
 class Renderer : public WorldSystem {
  public:
-  static constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr float FONT_SIZE = 48;  // large, so UI text scales down cleanly
 
   // The window's context must be current; the window outlives the renderer.

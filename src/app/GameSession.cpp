@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/PointerRecorder.h"
+#include "platform/input/WindowPointer.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/log/Log.h"
 #include "platform/physics/LayerTable.h"
@@ -95,7 +96,9 @@ void GameSession::AddSystems() {
     if (!_options.screenshotPath.empty())
       renderer.RequestScreenshot(_options.screenshotPath, _options.screenshotFrame.value_or(0));
     _input->SetScreenSize(_window->width(), _window->height());
-    _window->SetPointerHandler([this](const PointerEvent& e) { _input->Feed(e); });
+    _window->SetEventHook([this](const SDL_Event& e) {
+      _windowPointer.Handle(e, *_input, _window->windowWidth(), _window->windowHeight());
+    });
   } else {
     w.AddSystem<NullRenderer>(_options.windowWidth, _options.windowHeight);
     _input->SetScreenSize(_options.windowWidth, _options.windowHeight);

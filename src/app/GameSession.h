@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/input/WindowPointer.h"
 
 namespace wf {
 
@@ -46,6 +47,7 @@ class GameSession {
   PointerInput* _input = nullptr;
   AudioSystem* _audio = nullptr;
   Services* _services = nullptr;
+  WindowPointer _windowPointer;  // the window's mouse and first touch → pointer input
   bool _scripted = false;
   uint32_t _seed = 0;
   ButtonDump* _buttons = nullptr;  // with --dump-state

@@ -73,24 +73,25 @@ void Window::SwapBuffers() {
   if (_window) SDL_GL_SwapWindow(_window);
 }
 
-void Window::Emit(PointerAction action, float wx, float wy) {
-  // Window points, top-left origin → drawable pixels, bottom-left origin.
+// Developer overlays (ImGui windows) take the mouse straight from SDL, in top-left points
+// scaled to drawable pixels.
+void Window::FeedImGuiMouse(const SDL_Event& ev) {
+  if (!ImGui::GetCurrentContext()) return;
   float sx = _windowWidth > 0 ? static_cast<float>(_pixelWidth) / _windowWidth : 1.0f;
   float sy = _windowHeight > 0 ? static_cast<float>(_pixelHeight) / _windowHeight : 1.0f;
-  PointerEvent e{action, wx * sx, _pixelHeight - wy * sy};
-  if (ImGui::GetCurrentContext()) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(wx * sx, wy * sy);
-    if (action != PointerAction::Move) io.MouseDown[0] = action == PointerAction::Down;
+  ImGuiIO& io = ImGui::GetIO();
+  if (ev.type == SDL_MOUSEMOTION) io.MousePos = ImVec2(ev.motion.x * sx, ev.motion.y * sy);
+  if ((ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) && ev.button.button == SDL_BUTTON_LEFT) {
+    io.MousePos = ImVec2(ev.button.x * sx, ev.button.y * sy);
+    io.MouseDown[0] = ev.type == SDL_MOUSEBUTTONDOWN;
   }
-  if (_pointer) _pointer(e);
 }
 
 WindowEvents Window::PollEvents() {
   WindowEvents out;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    bool hooked = _hook && _hook(ev);
+    if (_hook) _hook(ev);  // the pointer (mouse or first touch) goes to the input layer here
     switch (ev.type) {
       case SDL_QUIT:
         out.quit = _quit = true;
@@ -109,38 +110,10 @@ WindowEvents Window::PollEvents() {
           out.quit = _quit = true;
         }
         break;
-      // Touches also arrive as synthesized mouse events; only the touch copy is used.
       case SDL_MOUSEBUTTONDOWN:
-        if (!hooked && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && _finger < 0) {
-          _mouseHeld = true;
-          Emit(PointerAction::Down, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (!hooked && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && _mouseHeld) {
-          _mouseHeld = false;
-          Emit(PointerAction::Up, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
       case SDL_MOUSEMOTION:
-        if (!hooked && ev.motion.which != SDL_TOUCH_MOUSEID && _finger < 0)
-          Emit(PointerAction::Move, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-        if (!hooked && _finger < 0 && !_mouseHeld) {
-          _finger = static_cast<long long>(ev.tfinger.fingerId);
-          Emit(PointerAction::Down, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
-        }
-        break;
-      case SDL_FINGERMOTION:
-        if (!hooked && static_cast<long long>(ev.tfinger.fingerId) == _finger)
-          Emit(PointerAction::Move, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
-        break;
-      case SDL_FINGERUP:
-        if (!hooked && static_cast<long long>(ev.tfinger.fingerId) == _finger) {
-          _finger = -1;
-          Emit(PointerAction::Up, ev.tfinger.x * _windowWidth, ev.tfinger.y * _windowHeight);
-        }
+        FeedImGuiMouse(ev);
         break;
       default:
         break;

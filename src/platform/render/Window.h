@@ -1,11 +1,10 @@
-// Window: the SDL window with its OpenGL 3.3 core context, and the SDL event pump. It turns the
-// mouse and the first touch into pointer events (pixels, origin bottom-left, y up) for a handler
-// the app sets, and reports quit, focus and resize. Outlives the renderer that draws into it.
+// Window: the SDL window with its OpenGL 3.3 core context, and the SDL event pump. It hands every
+// event to a hook the app sets (pointer input is the input layer's WindowPointer) and reports
+// quit, focus and resize. Outlives the renderer that draws into it.
 #pragma once
 #include <functional>
 #include <string>
 
-#include "platform/input/PointerEvent.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,10 +40,9 @@ class Window {
   bool isOpen() const { return _window != nullptr; }
   const std::string& error() const { return _error; }
 
-  void SetPointerHandler(std::function<void(const PointerEvent&)> handler) { _pointer = std::move(handler); }
-  // Sees every SDL event first; returning true marks it handled (the pointer handler skips it).
-  void SetEventHook(std::function<bool(const SDL_Event&)> hook) { _hook = std::move(hook); }
-  // Drains SDL's queue: pointer events go to the handler; the rest are summed up.
+  // Sees every SDL event (the app turns mouse and touch events into pointer input there).
+  void SetEventHook(std::function<void(const SDL_Event&)> hook) { _hook = std::move(hook); }
+  // Drains SDL's queue: every event goes to the hook; quit, focus and resize are summed up.
   WindowEvents PollEvents();
   void SwapBuffers();
   void MakeCurrent();
@@ -60,19 +58,16 @@ class Window {
 
  private:
   void UpdateSize();
-  void Emit(PointerAction action, float windowX, float windowY);
+  void FeedImGuiMouse(const SDL_Event& ev);
 
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   std::string _error;
-  std::function<void(const PointerEvent&)> _pointer;
-  std::function<bool(const SDL_Event&)> _hook;
+  std::function<void(const SDL_Event&)> _hook;
   int _pixelWidth = 0, _pixelHeight = 0;
   int _windowWidth = 0, _windowHeight = 0;
   bool _focused = true;
   bool _quit = false;
-  bool _mouseHeld = false;
-  long long _finger = -1;  // the touch that drives the pointer, -1 when none
   bool _ownsVideo = false;
 };
 

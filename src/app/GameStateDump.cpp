@@ -1,5 +1,8 @@
 #include "app/GameStateDump.h"
 
+#include <iomanip>
+#include <sstream>
+
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "foundation/GameDataManager.h"
@@ -12,31 +15,38 @@
 namespace wf {
 
 namespace {
-const char* PartName(HumanParts p) {
-  for (auto& [name, value] : EnumNames<HumanParts>::Table())
-    if (value == static_cast<int>(p)) return name;
-  return "?";
+// A JSON string literal (quotes, backslashes and control characters escaped).
+std::string Quoted(const std::string& text) {
+  std::ostringstream out;
+  out << '"';
+  for (unsigned char ch : text) {
+    if (ch == '"' || ch == '\\')
+      out << '\\' << ch;
+    else if (ch < 0x20)
+      out << "\\u" << std::hex << std::setw(4) << std::setfill('0') << int(ch) << std::dec;
+    else
+      out << ch;
+  }
+  out << '"';
+  return out.str();
 }
 
-// {"name": …, "parts": {"head": [x, y, depth], …}} for one live target.
+// {"name": …, "parts": {"head": [x, y, depth], …}} for one live target: pixels from the
+// bottom-left, depth along the camera's view.
 std::string TargetJson(Human& h, Camera* camera) {
-  std::string parts;
+  std::ostringstream out;
+  out << "{\"name\":" << Quoted(h.gameObject().name()) << ",\"parts\":{";
+  bool first = true;
   for (auto& [name, value] : EnumNames<HumanParts>::Table()) {
     auto part = static_cast<HumanParts>(value);
     HumanChild* c = part == HumanParts::none ? nullptr : h.GetParts(part);
     if (!c || !camera) continue;
     glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
-    if (!parts.empty()) parts += ",";
-    parts += "\"" + std::string(PartName(part)) + "\":[" + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
-             std::to_string(s.z) + "]";
+    out << (first ? "" : ",") << Quoted(name) << ":[" << s.x << "," << s.y << "," << s.z << "]";
+    first = false;
   }
-  std::string name = h.gameObject().name();
-  std::string escaped;
-  for (char ch : name) {
-    if (ch == '"' || ch == '\\') escaped += '\\';
-    escaped += ch;
-  }
-  return "{\"name\":\"" + escaped + "\",\"parts\":{" + parts + "}}";
+  out << "}}";
+  return out.str();
 }
 }  // namespace
 

@@ -26,9 +26,9 @@ struct RecordingPainter : UIPainter {
     float angle = 0;
   };
   std::vector<Op> ops;
-  void FillConvex(const std::vector<glm::vec2>& p, Color c) override { ops.push_back({"fill", p, c}); }
+  void FillConvex(const std::vector<glm::vec2>& p, Color c) override { ops.push_back({"fill", p, c, 0, {}, 0}); }
   void StrokeClosed(const std::vector<glm::vec2>& p, float t, Color c) override {
-    ops.push_back({"stroke", p, c, t});
+    ops.push_back({"stroke", p, c, t, {}, 0});
   }
   glm::vec2 MeasureText(std::string_view line, float px) override {
     return {0.5f * px * static_cast<float>(line.size()), px};

@@ -51,6 +51,8 @@ void Shield::SetUp(Transform* parent, Human* human, HumanChild* humanChild) {
         rb->SetIsKinematic(false);
         rb->SetUseGravity(true);
       }
+      // Dropped, no longer strapped on: catching it later must not make the corpse guard.
+      _isHaveHuman = false;
     });
   }
   glm::quat keep = transform().localRotation();

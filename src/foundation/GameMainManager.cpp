@@ -40,10 +40,10 @@ void GameMainManager::Initialize() {
   AdsGameEventManager::AddOnShowRewardAd(this, [this](std::function<void()> ok, std::function<void()> fail) {
     OnShowRewardAd(std::move(ok), std::move(fail));
   });
-  // Unowned on purpose: the rewarded manager outlives this scene, and every load adds one more
-  // announcement handler, which only relays to the game's current list.
+  // Owned by this component: the rewarded manager outlives the scene, and each load adds its
+  // own relay; the relays of unloaded scenes must stay silent or every load announces once more.
   if (RewardedAdManager* rewarded = RewardedAdManager::instance())
-    rewarded->AddOnLoadedCallback(&AdsGameEventManager::OnRewardLoaded);
+    rewarded->AddOnLoadedCallback(this, &AdsGameEventManager::OnRewardLoaded);
   GameReset();
 }
 
@@ -55,8 +55,11 @@ void GameMainManager::GameReset() {
 }
 
 void GameMainManager::OnShowRewardAd(std::function<void()> onSuccess, std::function<void()> onFailure) {
-  if (RewardedAdManager* rewarded = RewardedAdManager::instance())
+  if (RewardedAdManager* rewarded = RewardedAdManager::instance()) {
     rewarded->ShowReward(std::move(onSuccess), std::move(onFailure));
+  } else if (onFailure) {
+    onFailure();  // no ad manager in this process: the request must still be answered
+  }
 }
 
 void GameMainManager::TryShowInterstitialAd() {

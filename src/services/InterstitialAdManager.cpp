@@ -90,7 +90,11 @@ void InterstitialAdManager::OnInterstitialLoadedEvent(const AdInfo& info) {
 }
 
 void InterstitialAdManager::OnInterstitialLoadFailedEvent() { _retry.OnFailed(); }
-void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent() { LoadInterstitial(); }
+// An ad that could not be shown must not swallow the owed stage start (nothing else sends it).
+void InterstitialAdManager::OnInterstitialAdFailedToDisplayEvent() {
+  LoadInterstitial();
+  GameDataManager::TryEventStageStart();
+}
 void InterstitialAdManager::OnBannerAdRevenuePaidEvent(const AdInfo& info) { TrackAdRevenue(info); }
 
 void InterstitialAdManager::OnInterstitialHiddenEvent() {
@@ -99,6 +103,7 @@ void InterstitialAdManager::OnInterstitialHiddenEvent() {
 }
 
 void InterstitialAdManager::ShowAd() {
+  bool stageStartSent = false;
   try {
     Services* s = Services::Current();
     if (!s) throw std::runtime_error("no ad service");
@@ -108,11 +113,15 @@ void InterstitialAdManager::ShowAd() {
       s->ads().ShowInterstitial(adUnitId);
     } else {
       if (stats) stats->EventWatchInste(false);
+      stageStartSent = true;
       GameDataManager::TryEventStageStart();
     }
   } catch (const std::exception& e) {
     if (Services* s = Services::Current()) s->crashReporter().RecordNonFatal("Exception", e.what(), "InterstitialAdManager.ShowAd");
     Log::Error(std::string("Show Inste Error Catch: ") + e.what());
+    // No ad will close after a failed show: the owed stage start goes now (not twice when it
+    // was the stage start itself that failed).
+    if (!stageStartSent) GameDataManager::TryEventStageStart();
   }
 }
 

@@ -42,8 +42,9 @@ void StageBanner::OnBannerAdLoadedEvent(const AdInfo& info) {
 }
 
 void StageBanner::showads() {
+  if (bannerAdUnitId.empty()) return;  // the "banner" flag left banners off for this device
   if (StatbookManager* stats = StatbookManager::instance()) stats->EventWatchBanner(true);
-  if (Services* s = Services::Current(); s && !bannerAdUnitId.empty()) s->ads().ShowBanner(bannerAdUnitId);
+  if (Services* s = Services::Current()) s->ads().ShowBanner(bannerAdUnitId);
 }
 
 void StageBanner::DebugHideAds() {

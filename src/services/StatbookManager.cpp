@@ -25,13 +25,13 @@ void Send(const std::string& name, std::vector<AnalyticsParam> params) {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-// Reads the ad counter; when the ad is shown the counter moves on, otherwise -1 is reported.
+// The ad counter to report: the stored ordinal when the ad is shown, otherwise -1.
 int64_t WatchCount(const std::string& key, bool isWatch) {
-  if (!isWatch) return -1;
-  SettingsStore& store = SaveDataManager::Store();
-  int count = store.GetInt(key, 1);
-  store.SetInt(key, count + 1);
-  return count;
+  return isWatch ? SaveDataManager::Store().GetInt(key, 1) : -1;
+}
+// Once the event is logged, a shown ad moves its counter on.
+void CountWatch(const std::string& key, bool isWatch, int64_t reported) {
+  if (isWatch) SaveDataManager::Store().SetInt(key, static_cast<int>(reported) + 1);
 }
 }  // namespace
 
@@ -76,13 +76,16 @@ void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location
 
 void StatbookManager::EventWatchInste(bool isWatch) {
   AnalyticsParam stage = StageParam();
-  Send("Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", WatchCount("WatchInsteCount", isWatch)}});
+  int64_t count = WatchCount("WatchInsteCount", isWatch);
+  Send("Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", count}});
+  CountWatch("WatchInsteCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchReward(bool isWatch) {
   AnalyticsParam stage = StageParam();
-  Send("Watch_Reward",
-       {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", WatchCount("WatchRewardCount", isWatch)}});
+  int64_t count = WatchCount("WatchRewardCount", isWatch);
+  Send("Watch_Reward", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", count}});
+  CountWatch("WatchRewardCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchBanner(bool isWatch) {

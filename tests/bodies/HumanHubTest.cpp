@@ -207,6 +207,12 @@ TEST_F(HumanHubTest, ADeadBearerDropsItsShield) {
   EXPECT_EQ(s->transform().parent(), &Hub("Guarded")->transform());
   EXPECT_FALSE(s->GetRigidbody()->isKinematic());
   EXPECT_TRUE(s->GetRigidbody()->useGravity());
+  EXPECT_FALSE(s->IsHaveHuman()) << "dropped: no longer strapped on";
+
+  // Catching the dropped shield must not raise the dead bearer into a guard.
+  s->OnCatch();
+  EXPECT_FALSE(h->IsEnableAnimation());
+  EXPECT_TRUE(h->IsCanChaneAction());
 }
 
 TEST_F(HumanHubTest, EndlessEnemyWithoutACheckerIsNotHiddenForGood) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BodiesTestSupport.h"
+#include "platform/input/PointerInput.h"
 
 namespace wf {
 namespace {
@@ -138,6 +139,20 @@ TEST_F(HumanTest, FlinchBlocksActionChangesForOneAndAHalfSeconds) {
   EXPECT_EQ(waited, 1) << "the wait list runs in the next frame";
   world->Frame(0.1f);
   EXPECT_EQ(waited, 1) << "and is emptied";
+}
+
+TEST_F(HumanTest, ADeathWhileTheFingerIsDownIsADefeatEvent) {
+  auto& pointer = world->AddSystem<PointerInput>();
+  GameDataManager::SetIsDefeat(false);
+  Enemy lifted = MakeEnemy(0, 0);
+  lifted.human->OnBreak();
+  EXPECT_FALSE(GameDataManager::IsDefeat()) << "finger up";
+  Enemy pressed = MakeEnemy(1, 3);
+  pointer.Feed({PointerAction::Down, 10, 10});
+  Frames(1);
+  ASSERT_TRUE(pointer.held());
+  pressed.human->OnBreak();
+  EXPECT_TRUE(GameDataManager::IsDefeat());
 }
 
 TEST_F(HumanTest, HeldPartIsHeavyAndTheRestLightUntilRelease) {

@@ -2,6 +2,7 @@
 // pointer on a small in-game world.
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
 #include "platform/physics/Rope.h"
 #include "platform/physics/SpringJoint.h"
 #include "web/InGameTestScene.h"
@@ -167,6 +168,35 @@ TEST_F(InGameCatchHoldTest, AFastSwipeOfAFastBodyPlaysTheWindOncePerRun) {
   EXPECT_EQ(scene.PlayCount("testWind"), 2);
 }
 
+// A rigid body nobody registered as catchable is held as a plain body: never flung, no wind.
+TEST_F(InGameCatchHoldTest, APlainBodyIsHeldButNeverFlung) {
+  GameObject* box = scene.world->CreateObject("plainBox");
+  box->SetLayer(Layers::NameToLayer("catchable"));
+  box->transform().SetPosition(glm::vec3(0, 1, 3));
+  auto* body = box->AddComponent<Rigidbody>();
+  body->SetMass(2);
+  body->SetUseGravity(false);
+  box->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+  scene.Frames(1);
+  scene.PressFrame(InGameScene::CX, InGameScene::CY);
+  ASSERT_TRUE(scene.igm->IsCatch());
+  EXPECT_EQ(scene.igm->Springjoint()->connectedBody(), body);
+  EXPECT_EQ(scene.igm->CurrentCatchObj(), nullptr);
+  EXPECT_TRUE(scene.igm->IsTapTarget());
+  EXPECT_FALSE(scene.igm->IsTaphuman());
+  const float step = scene.igm->FastSwipeSpeed() * 2;
+  float x = InGameScene::CX;
+  for (int i = 0; i < 30; ++i) {
+    body->SetVelocity(glm::vec3(20, 0, 0));
+    x += step;
+    scene.Move(x, InGameScene::CY);
+    scene.Frames(1);
+  }
+  EXPECT_TRUE(scene.igm->IsCatch());
+  EXPECT_EQ(scene.igm->CurrentTotalFastSwipeAway(), 0) << "no fling watch without a catchable";
+  EXPECT_EQ(scene.PlayCount("testWind"), 0);
+}
+
 TEST_F(InGameCatchHoldTest, ReleasingResetsTheRopeAndTellsTheBody) {
   CountingCatchable* box = scene.AddBox(3);
   scene.Frames(1);
@@ -230,8 +260,24 @@ TEST_F(InGameCatchHoldTest, AnOpenPopupBlocksTouchesAndReleasesAtOnce) {
   scene.Frames(3);
   EXPECT_FALSE(scene.igm->IsCatch()) << "no shot while a popup is open";
   scene.igm->SetIsShowUI(false);
+  Log::SetEchoToStderr(false);
+  const int errors = Log::ErrorCount();
   scene.igm->SetIsShowUI(false);
+  Log::SetEchoToStderr(true);
+  EXPECT_EQ(Log::ErrorCount(), errors + 1) << "a count below 0 is reported";
   EXPECT_EQ(scene.igm->ShowUINum(), -1) << "the count is not corrected";
+
+  // Still not 0: touches keep off the game until a popup opens again.
+  scene.Release(InGameScene::CX, InGameScene::CY);
+  scene.Frames(1);
+  scene.PressFrame(InGameScene::CX, InGameScene::CY);
+  EXPECT_FALSE(scene.igm->IsCatch());
+  EXPECT_FALSE(scene.igm->IsTap());
+  scene.Release(InGameScene::CX, InGameScene::CY);
+  scene.Frames(1);
+  scene.igm->SetIsShowUI(true);
+  scene.PressFrame(InGameScene::CX, InGameScene::CY);
+  EXPECT_TRUE(scene.igm->IsCatch());
 }
 
 }  // namespace

@@ -25,6 +25,27 @@ TEST(InGameLoopTest, AfterAModeChangeTheTouchLoopRunsFromTheSecondFrame) {
   EXPECT_TRUE(s.igm->IsTapTarget()) << "the touch registers in the loop's first frame";
 }
 
+// The fling thresholds scale with the kill strength the stored flag picks (k / 30; the body speed
+// keeps a floor of 5 units per second).
+TEST(InGameLoopTest, FlingThresholdsScaleWithTheKillStrength) {
+  struct Case {
+    int flag;
+    float speed, away, bodySpeed;
+  } cases[] = {
+      {0, 20 * 8 / 30.0f, 500 * 8 / 30.0f, 5 * 8 / 30.0f + 5},  // k = 8: 5.33, 133.3, 6.33
+      {1, 20 * 10 / 30.0f, 500 * 10 / 30.0f, 5 * 10 / 30.0f + 5},
+      {2, 20 * 12 / 30.0f, 500 * 12 / 30.0f, 5 * 12 / 30.0f + 5},
+  };
+  for (const Case& c : cases) {
+    InGameScene s;
+    s.Store().SetInt("killShockStrength", c.flag);
+    s.Initialize();
+    EXPECT_NEAR(s.igm->FastSwipeSpeed(), c.speed, 1e-4f) << c.flag;
+    EXPECT_NEAR(s.igm->FastSwipeAway(), c.away, 1e-3f) << c.flag;
+    EXPECT_NEAR(s.igm->FastCatchObjSpd(), c.bodySpeed, 1e-4f) << c.flag;
+  }
+}
+
 TEST(InGameLoopTest, SettingTheSameStateStillNotifiesTheHub) {
   InGameScene s;
   s.Initialize();

@@ -1,5 +1,7 @@
 // The outcome of a stage: clear and the next stage, the debug stage loop, the review request, the
 // undo button, a defeat in the main mode, and the missed shots' ropes.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/services/LocalReviewService.h"
@@ -47,6 +49,21 @@ TEST(InGameOutcomeTest, AClearWhileHoldingKeepsTheBodyForThePauseThenReleasesIt)
   GameStage* next = CurrentStage(s);
   EXPECT_NE(next, nullptr);
   EXPECT_NE(next, first);
+}
+
+// Switching to the endless mode during the pause after a clear drops the pending next stage.
+TEST(InGameOutcomeTest, AnEndlessSwitchDuringThePauseDropsThePendingNextStage) {
+  InGameScene s(ClearingStage());
+  s.Initialize();
+  int clears = 0;
+  s.igm->AddOnClear(s.igm, [&] { ++clears; });
+  s.Frames(1);
+  ASSERT_TRUE(s.igm->IsStageContinueWait());
+  s.igm->ChangeGameMode(GameMode::endlessBattle);
+  EXPECT_FALSE(s.igm->IsStageContinueWait());
+  EXPECT_EQ(s.igm->GetGameState(), GameState::startWait);
+  s.Seconds(2.5f);
+  EXPECT_EQ(clears, 0) << "no next-stage step ran";
 }
 
 TEST(InGameOutcomeTest, TheDebugStageLoopReplaysTheStageNumberWithAWholeNextStageStep) {
@@ -167,6 +184,33 @@ TEST(InGameOutcomeTest, ThreeMissedShotsLeaveTwoRopes) {
   std::vector<MissRope*> ropes;
   s.world->FindComponents(ropes);
   EXPECT_EQ(ropes.size(), 2u);
+}
+
+// While a missed rope is in flight the hand stays where the shot aimed; once the shot is over a
+// finger still down turns it toward the aim again, and still fires nothing more.
+TEST(InGameOutcomeTest, AMissedShotHoldsTheHandsAimUntilItIsOver) {
+  InGameSceneOptions o;
+  o.effects = true;
+  InGameScene s(o);
+  s.Store().SetInt("Aim_ON", 1);
+  s.Initialize();
+  s.Frames(1);
+  Transform* hand = s.Find("Controller/handParent");
+  ASSERT_NE(hand, nullptr);
+  s.PressFrame(InGameScene::CX + 100, InGameScene::CY);
+  ASSERT_TRUE(s.igm->IsNotCatchShot());
+  // |dot| of two unit quaternions is 1 exactly when they turn alike.
+  auto same = [](const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 0.99999f; };
+  const glm::quat aimed = hand->rotation();
+  s.Move(InGameScene::CX - 100, InGameScene::CY);
+  s.Frames(3);
+  EXPECT_TRUE(same(hand->rotation(), aimed)) << "no turn while the rope is in flight";
+  s.Seconds(0.5f);
+  EXPECT_FALSE(s.igm->IsNotCatchShot());
+  EXPECT_FALSE(same(hand->rotation(), aimed)) << "the finger still down turns the hand again";
+  std::vector<MissRope*> ropes;
+  s.world->FindComponents(ropes);
+  EXPECT_EQ(ropes.size(), 1u);
 }
 
 TEST(InGameOutcomeTest, WithAimOffAnEmptyPressFiresNothing) {

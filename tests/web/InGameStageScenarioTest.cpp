@@ -8,6 +8,7 @@
 #include "stages/GameStage.h"
 #include "stages/StageManager.h"
 #include "web/InGameTestScene.h"
+#include "web/Player.h"
 
 namespace wf::test {
 namespace {
@@ -93,6 +94,40 @@ TEST(InGameStageScenarioTest, AFlingOntoTheFloorKillsTheCaughtEnemyAndTheNextSta
   GameStage* next = s.igm->GetStageManager()->GetCurrentStage();
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next, first);
+}
+
+// An attack start means nothing in the main mode; a look is exchanged in any mode and lets go of
+// nothing.
+TEST(InGameStageScenarioTest, AnAttackStartInTheMainModeDoesNothingWhileALookIsExchanged) {
+  InGameScene s(RealStages());
+  s.Initialize();
+  s.Seconds(0.5f);
+  Human* human = LiveTarget(s);
+  ASSERT_NE(human, nullptr);
+  HumanChild* head = human->GetParts(HumanParts::head);
+  HumanChild* body = human->GetParts(HumanParts::body);
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(body, nullptr);
+  Player* player = GameDataManager::GetPlayer();
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 p = Camera::Main(*s.world)->WorldToScreenPoint(body->transform().position());
+  s.PressFrame(p.x, p.y);
+  ASSERT_TRUE(s.igm->IsCatch());
+  Transform* lookParent = player->GetLookAtTransform()->parent();
+
+  s.igm->OnEnemyAttackStart(*human);
+  EXPECT_TRUE(s.igm->IsCatch());
+  EXPECT_TRUE(s.igm->IsTap());
+  EXPECT_FALSE(player->IsEnemyLook());
+  EXPECT_EQ(player->GetLookAtTransform()->parent(), lookParent);
+  EXPECT_EQ(human->GetLookPlayer(), nullptr);
+
+  s.igm->OnEnemyLook(*human);
+  EXPECT_TRUE(s.igm->IsCatch()) << "a look releases nothing";
+  EXPECT_TRUE(s.igm->IsTap());
+  EXPECT_TRUE(player->IsEnemyLook());
+  EXPECT_EQ(player->GetLookAtTransform()->parent(), &head->transform());
+  EXPECT_EQ(human->GetLookPlayer(), &player->transform());
 }
 
 }  // namespace

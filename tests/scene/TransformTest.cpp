@@ -71,5 +71,24 @@ TEST(Transform, FindsDescendantsByPathAndLooksAt) {
   ExpectNear(a->transform().forward(), {0, 0, -1});
 }
 
+TEST(Transform, WritingTheSamePoseIsNoMove) {
+  World w;
+  Transform& p = w.CreateObject("p")->transform();
+  Transform& c = w.CreateObject("c", &p)->transform();
+  p.SetPosition({1, 2, 3});
+  p.SetEulerAngles({0, 30, 0});
+  c.SetLocalPosition({0.3f, 0.1f, 0.7f});
+  const uint64_t before = c.PoseVersion();
+  // What a follower does every frame: put a transform where it already is.
+  c.SetPosition(c.position());
+  c.SetRotation(c.rotation());
+  c.SetLocalPosition(c.localPosition());
+  c.SetLocalScale(c.localScale());
+  p.SetPosition(p.position());
+  EXPECT_EQ(c.PoseVersion(), before) << "physics would teleport and wake the bodies below";
+  c.SetLocalPosition({0.3f, 0.1f, 0.8f});
+  EXPECT_NE(c.PoseVersion(), before);
+}
+
 }  // namespace
 }  // namespace wf

@@ -39,15 +39,21 @@ static uint64_t g_poseCounter = 0;
 void Transform::Touch() { _version = ++g_poseCounter; }
 
 glm::vec3 Transform::localEulerAngles() const { return Euler::FromQuat(_localRotation); }
+// Writing the pose a transform already has changes nothing: physics would otherwise take it for
+// a move by code and teleport (and wake) the bodies under it every step.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == _localPosition) return;
   _localPosition = p;
   Touch();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-  _localRotation = glm::normalize(q);
+  glm::quat n = glm::normalize(q);
+  if (n == _localRotation) return;
+  _localRotation = n;
   Touch();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == _localScale) return;
   _localScale = s;
   Touch();
 }
@@ -81,12 +87,14 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
+  if (position() == p) return;  // the round trip through the parent would not give it back exactly
   if (Transform* par = parent())
     SetLocalPosition(par->InverseTransformPoint(p));
   else
     SetLocalPosition(p);
 }
 void Transform::SetRotation(const glm::quat& q) {
+  if (rotation() == glm::normalize(q)) return;
   if (Transform* par = parent())
     SetLocalRotation(glm::inverse(par->rotation()) * q);
   else

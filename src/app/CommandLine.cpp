@@ -16,7 +16,7 @@ const char* Usage() {
          "  --data-dir DIR          where settings, logs and records are kept\n"
          "  --assets DIR            the assets folder (default: the one built with the game)\n"
          "  --set KEY=VALUE         write a stored value before start (int, float or text)\n"
-         "  --seed N                seed for every random draw\n"
+         "  --seed N                seed for every random draw (default: a new one, logged)\n"
          "  --script FILE           replay timed pointer events (JSON lines)\n"
          "  --record FILE           record the pointer to FILE (JSON lines)\n"
          "  --autoplay              the bot plays\n"

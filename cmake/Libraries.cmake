@@ -23,6 +23,9 @@ function(webfling_library name dir)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # Every folder includes these; one precompiled copy per library pays on a small machine.
+  target_precompile_headers(${name} PRIVATE <vector> <string> <memory> <functional>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
@@ -35,6 +38,9 @@ function(webfling_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  # GoogleTest's headers are the heaviest part of every test file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <vector> <string> <memory> <functional>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
   set(libs ${ARGN})
   if(libs STREQUAL "webfling_game")
     set(libs ${WEBFLING_ALL_LIBS})

@@ -101,7 +101,9 @@ TEST_P(HumanChildImpact, Rule) {
   part->OnCollisionEnter(contact.collision);
   EXPECT_EQ(e.human->IsDead(), c.expectDead) << c.name;
   EXPECT_EQ(other.human->IsDead(), c.expectOtherDead) << c.name;
-  if (c.expectDead) EXPECT_EQ(e.human->GetImpactPos(), glm::vec3(0.5f, 1.5f, 0)) << c.name;
+  if (c.expectDead) {
+    EXPECT_EQ(e.human->GetImpactPos(), glm::vec3(0.5f, 1.5f, 0)) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, HumanChildImpact, ::testing::ValuesIn(CASES),

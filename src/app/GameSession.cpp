@@ -232,7 +232,9 @@ void GameSession::RunWindowed() {
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    _world->Frame(dt);
+    // A recorded session steps the same fixed frames as a headless run (paced to real time), so
+    // that replaying the recording headless with the same seed plays the very same game.
+    _world->Frame(_options.recordFile.empty() ? dt : kHeadlessFrame);
     auto spent = Clock::now() - start;
     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
   }

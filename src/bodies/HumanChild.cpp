@@ -2,15 +2,14 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "feedback/EffectManager.h"
 #include "foundation/GameDataManager.h"
-#include "web/EffectManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
-#include "services/StatbookManager.h"
 
 namespace wf {
 
@@ -84,7 +83,6 @@ void HumanChild::OnCollisionEnter(const Collision& collision) {
   if (human->IsStayObject(other)) return;
   if (GameDataManager::IsGimmickKill()) return;
 
-  const bool wasDead = human->IsDead();
   float impact = 0.95f * GetBeforeVelocityMagnitude();
   CatchableObj* otherCatchable = GameDataManager::GetCatchableObj(&other);
   const bool fast = otherCatchable ? otherCatchable->IsFastSwiped() : human->IsFastSwiped();
@@ -111,8 +109,6 @@ void HumanChild::OnCollisionEnter(const Collision& collision) {
     damaged = true;
   }
   if (!damaged && impact >= 0.5f * threshold && gameObject().tag() != other.tag()) PlayEffect(_impactPos, 1);
-  if (!wasDead)
-    if (StatbookManager* statbook = StatbookManager::instance()) statbook->EventCrashed(impact, human->IsDead());
 }
 
 void HumanChild::OnCollisionStay(const Collision& collision) {

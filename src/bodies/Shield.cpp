@@ -9,7 +9,6 @@
 #include "platform/physics/SpringJoint.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenScheduler.h"
-#include "web/Player.h"
 
 namespace wf {
 
@@ -85,8 +84,8 @@ void Shield::OnCatchUnique() {
   human->SetIsCanChaneAction(false);
 
   Transform* bearerParent = human->transform().parent();
-  if (Player* player = GameDataManager::GetPlayer()) {
-    const glm::vec3 target = player->transform().position();
+  if (Transform* player = GameDataManager::GetPlayerTransform()) {
+    const glm::vec3 target = player->position();
     auto faceHorizontally = [&](Transform& t) {
       glm::vec3 p = t.position();
       if (glm::length(glm::vec2(target.x - p.x, target.z - p.z)) > 1e-5f) t.LookAt({target.x, p.y, target.z});

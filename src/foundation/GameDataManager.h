@@ -62,6 +62,8 @@ class GameDataManager {
     _player = Slot<Player>{Ref<Component>(static_cast<Component*>(player)), player};
   }
   static Player* GetPlayer() { return _player.Get(); }
+  // The player rig's transform, for folders below the rig's.
+  static Transform* GetPlayerTransform() { return _player.ref ? &_player.ref->transform() : nullptr; }
   // The implementer is a component (the in-game controller); none once it is destroyed.
   template <class M>
   static void SetInGameMainEventManager(M* manager) {

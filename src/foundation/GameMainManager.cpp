@@ -6,14 +6,15 @@
 #include "foundation/TimeManager.h"
 #include "foundation/UserSegment.h"
 #include "platform/scene/World.h"
-#include "services/AdsGameEventManager.h"
-#include "services/InterstitialAdManager.h"
-#include "services/RewardedAdManager.h"
-#include "web/InGameManager.h"
 
 namespace wf {
 
 Ref<GameMainManager> GameMainManager::_instance;
+
+GameMainManager::AdHooks& GameMainManager::Hooks() {
+  static AdHooks hooks;  // a function's static: installed from static initialisers of other files
+  return hooks;
+}
 
 void GameMainManager::Describe(ComponentFields<GameMainManager>& f) {
   f.Field("_inGameManager", &GameMainManager::_inGameManager);
@@ -37,29 +38,15 @@ void GameMainManager::Initialize() {
   _isInitialize = true;
   if (UserSegment* segment = _userSegment.Get()) segment->Initialize();
   SaveDataManager::LoadData();
-  AdsGameEventManager::AddOnShowRewardAd(this, [this](std::function<void()> ok, std::function<void()> fail) {
-    OnShowRewardAd(std::move(ok), std::move(fail));
-  });
-  // Owned by this component: the rewarded manager outlives the scene, and each load adds its
-  // own relay; the relays of unloaded scenes must stay silent or every load announces once more.
-  if (RewardedAdManager* rewarded = RewardedAdManager::instance())
-    rewarded->AddOnLoadedCallback(this, &AdsGameEventManager::OnRewardLoaded);
+  if (Hooks().wireRewardedAds) Hooks().wireRewardedAds(*this);
   GameReset();
 }
 
 void GameMainManager::GameReset() {
-  InGameManager* controller = _inGameManager.Get();
+  IInGameManager* controller = _inGameManager.Value();
   if (!controller) return;
   controller->Initialize();  // does its work only the first time on a controller
   controller->SetTryShowInterstitialAdAction([this] { TryShowInterstitialAd(); });
-}
-
-void GameMainManager::OnShowRewardAd(std::function<void()> onSuccess, std::function<void()> onFailure) {
-  if (RewardedAdManager* rewarded = RewardedAdManager::instance()) {
-    rewarded->ShowReward(std::move(onSuccess), std::move(onFailure));
-  } else if (onFailure) {
-    onFailure();  // no ad manager in this process: the request must still be answered
-  }
 }
 
 void GameMainManager::TryShowInterstitialAd() {
@@ -68,11 +55,7 @@ void GameMainManager::TryShowInterstitialAd() {
     GameDataManager::TryEventStageStart();
     return;
   }
-  if (InterstitialAdManager* ads = InterstitialAdManager::instance()) {
-    ads->ShowAd();
-  } else {
-    GameDataManager::TryEventStageStart();
-  }
+  if (!Hooks().showInterstitialAd || !Hooks().showInterstitialAd()) GameDataManager::TryEventStageStart();
   time->elapsedTime = 0;
 }
 

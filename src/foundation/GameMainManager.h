@@ -3,12 +3,15 @@
 // controller; it reloads the scene on request and, after each cleared stage, decides whether an
 // interstitial is due (at most one per 30 s of play, counted across reloads).
 #pragma once
+#include <functional>
+
+#include "foundation/IInGameManager.h"
+#include "foundation/InterfaceReference.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
 
 namespace wf {
 
-class InGameManager;
 class UserSegment;
 
 class GameMainManager : public Behaviour {
@@ -17,6 +20,16 @@ class GameMainManager : public Behaviour {
  public:
   static constexpr float INTERSTITIAL_INTERVAL = 30.0f;
   static GameMainManager* instance() { return _instance.Get(); }
+
+  // How start-up reaches the ad components, which live in a higher folder (services/) and
+  // install these once when the program starts.
+  struct AdHooks {
+    // Wires rewarded ads to the game for as long as this component lives.
+    std::function<void(GameMainManager& owner)> wireRewardedAds;
+    // Shows an interstitial; false when there is no ad component to show it.
+    std::function<bool()> showInterstitialAd;
+  };
+  static void SetAdHooks(AdHooks hooks) { Hooks() = std::move(hooks); }
 
   void SceneReload();
   void GameReset();
@@ -28,9 +41,9 @@ class GameMainManager : public Behaviour {
 
  private:
   void Initialize();
-  void OnShowRewardAd(std::function<void()> onSuccess, std::function<void()> onFailure);
+  static AdHooks& Hooks();
 
-  Ref<InGameManager> _inGameManager;
+  InterfaceReference<IInGameManager> _inGameManager;
   Ref<UserSegment> _userSegment;
   bool _isInitialize = false;
   static Ref<GameMainManager> _instance;

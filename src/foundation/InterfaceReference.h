@@ -11,7 +11,7 @@ class InterfaceReference {
   Ref<Component> reference;
 
   // The reference as T; none when it does not implement T (nothing is cached then).
-  T* Value() {
+  T* Value() const {
     if (Component* c = cachedOwner.Get(); c && cachedValue) return cachedValue;
     cachedValue = nullptr;
     Component* c = reference.Get();
@@ -22,10 +22,12 @@ class InterfaceReference {
     }
     return cachedValue;
   }
+  explicit operator bool() const { return Value() != nullptr; }
+  T* operator->() const { return Value(); }
 
  private:
-  T* cachedValue = nullptr;
-  Ref<Component> cachedOwner;
+  mutable T* cachedValue = nullptr;
+  mutable Ref<Component> cachedOwner;
 };
 
 template <class T>

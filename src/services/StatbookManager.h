@@ -26,8 +26,6 @@ class StatbookManager : public Behaviour {
   void EventBonusStageStart();
   void EventBonusStageFinish(int record);
   // Impacts of body parts: nothing is sent.
-  void EventCrashed(float impact, bool death) {}
-
   // Rounds half to even at the given number of decimals (touch coordinates, tap time).
   static double RoundHalfEven(double value, int decimals);
 

@@ -7,12 +7,12 @@
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "bodies/HumanHub.h"
+#include "feedback/MaterialManager.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
-#include "web/MaterialManager.h"
 #include "web/Player.h"
 
 namespace wf {

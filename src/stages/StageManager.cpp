@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedback/EffectManager.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/InGameMainEventManager.h"
 #include "foundation/SaveDataManager.h"
@@ -9,7 +10,6 @@
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "stages/GameStage.h"
-#include "web/EffectManager.h"
 
 namespace wf {
 

@@ -9,33 +9,34 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
+#include "web/IStageManager.h"
 
 namespace wf {
 
 class GameStage;
 
-class StageManager : public Behaviour {
+class StageManager : public Behaviour, public IStageManager {
   WF_COMPONENT(StageManager)
 
  public:
   using StageList = std::vector<AssetRef<Prefab>>;
 
-  bool IsInitialize() const { return _isInitialize; }
+  bool IsInitialize() const override { return _isInitialize; }
   // One-time start: choose the bundle and load the first stage.
-  void Iniiialize();
+  void Iniiialize() override;
   // Choose the bundle again from the stored value; the stage in play stays.
   void ResetStageBundle();
   // The stage list of the bundle named by the stored "Level_Bundle" (bundle 0 when out of range).
   const StageList& GetEnableGameStageList() const;
   // Builds the stage of the stored stage number (or the endless stage) under this object.
-  void StageLoad();
+  void StageLoad() override;
   // Removes the stage in play (if any) and stops every effect.
-  void DeleteStage();
-  void SetOnClearCallBack(std::function<void()> onCliearCallback) {
+  void DeleteStage() override;
+  void SetOnClearCallBack(std::function<void()> onCliearCallback) override {
     _onCliearCallback = std::move(onCliearCallback);
   }
 
-  GameStage* GetCurrentStage() const;
+  GameStage* GetCurrentStage() const override;
   const std::vector<SerializeList<AssetRef<Prefab>>>& levelBundleList() const { return _levelBundleList; }
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Reflection.h"
 #include "platform/tween/SequenceHandle.h"
+#include "web/IInGameUIManager.h"
 
 namespace wf {
 
@@ -23,26 +24,26 @@ class UIText;
 class UIReticle;
 class EndlessBattleResultUIManager;
 
-class InGameUIManager : public Behaviour {
+class InGameUIManager : public Behaviour, public IInGameUIManager {
   WF_COMPONENT(InGameUIManager)
 
  public:
-  void Initialize();
+  void Initialize() override;
   bool IsInitialize() const { return _isInitialize; }
-  void SetOnClickButtonUndo(std::function<void()> handler);
+  void SetOnClickButtonUndo(std::function<void()> handler) override;
   void SetOnClickButtonUndo(Object* owner, std::function<void()> handler);
   // Touch pixels (origin bottom-left) → reticle.
-  void SetReticlePos(glm::vec2 mousePos);
+  void SetReticlePos(glm::vec2 mousePos) override;
   void SetReticlePos(float x, float y) { SetReticlePos(glm::vec2(x, y)); }
-  void OnClick(glm::vec2 mousePos);
+  void OnClick(glm::vec2 mousePos) override;
   void OnClick(float x, float y) { OnClick(glm::vec2(x, y)); }
-  void OnMouseUp();
-  void SetIsCatch(bool isCatch);
-  void SetTextPlayerMoveLength(float length);
-  void ChangeGameMode(GameMode gameMode);
-  void ShowResult(bool isNewRecord);
-  void HideInGameUI();
-  void ShowInGameUI();
+  void OnMouseUp() override;
+  void SetIsCatch(bool isCatch) override;
+  void SetTextPlayerMoveLength(float length) override;
+  void ChangeGameMode(GameMode gameMode) override;
+  void ShowResult(bool isNewRecord) override;
+  void HideInGameUI() override;
+  void ShowInGameUI() override;
   void UpdateReticleActive();
   void AddOnInitialize(Object* owner, std::function<void()> handler);
   void AddOnShowUI(Object* owner, std::function<void()> handler);

@@ -6,26 +6,26 @@
 
 #include "bodies/CatchableObj.h"
 #include "bodies/Human.h"
+#include "feedback/EffectManager.h"
 #include "foundation/CloneSpawner.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/PointerInput.h"
 #include "platform/log/Log.h"
-#include "platform/physics/LayerTable.h"
 #include "platform/paths/PathCart.h"
+#include "platform/physics/LayerTable.h"
 #include "platform/physics/Rope.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RopeRenderer.h"
+#include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UIEventSystem.h"
-#include "platform/scene/World.h"
 #include "services/StatbookManager.h"
-#include "stages/StageManager.h"
-#include "ui/InGameUIManager.h"
-#include "web/EffectManager.h"
 #include "web/Hand.h"
+#include "web/IInGameUIManager.h"
+#include "web/IStageManager.h"
 #include "web/Player.h"
 
 namespace wf {
@@ -85,7 +85,7 @@ void InGameManager::OnDestroy() {
 
 CatchableObj* InGameManager::CurrentCatchObj() const { return _currentCatchObj.Get(); }
 SpringJoint* InGameManager::Springjoint() const { return _springjoint.Get(); }
-StageManager* InGameManager::GetStageManager() const { return _stageManager.Get(); }
+IStageManager* InGameManager::GetStageManager() const { return _stageManager.Value(); }
 
 PointerInput* InGameManager::Pointer() const { return world().GetSystem<PointerInput>(); }
 Camera* InGameManager::MainCamera() const { return Camera::Main(world()); }

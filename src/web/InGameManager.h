@@ -15,7 +15,9 @@
 #include <glm/glm.hpp>
 
 #include "foundation/GameTypes.h"
+#include "foundation/IInGameManager.h"
 #include "foundation/InGameMainEventManager.h"
+#include "foundation/InterfaceReference.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Behaviour.h"
@@ -26,12 +28,10 @@
 namespace wf {
 
 class Player;
-class StageManager;
 class Hand;
 class SpringJoint;
 class CloneSpawner;
 class RopeRenderer;
-class InGameUIManager;
 class AudioSource;
 class CatchableObj;
 class MissRope;
@@ -39,8 +39,10 @@ class Human;
 class PointerInput;
 class Camera;
 class Rope;
+class IStageManager;
+class IInGameUIManager;
 
-class InGameManager : public Behaviour, public InGameMainEventManager {
+class InGameManager : public Behaviour, public InGameMainEventManager, public IInGameManager {
   WF_COMPONENT(InGameManager)
 
  public:
@@ -58,17 +60,17 @@ class InGameManager : public Behaviour, public InGameMainEventManager {
   void SetGameState(wf::GameState state);
 
   // Once: resets the hub's play data, loads the first stage and wires the UI and effects.
-  void Initialize();
+  void Initialize() override;
   bool IsInitialize() const { return _isInitialize; }
   void AddOnInitialize(Object* owner, std::function<void()> handler);
-  void AddOnInitializeMaterialManager(Object* owner, std::function<void()> handler);
+  void AddOnInitializeMaterialManager(Object* owner, std::function<void()> handler) override;
   void AddOnClear(Object* owner, std::function<void()> handler);
 
   // Popups count themselves in (true) and out (false); touches act only while none is open.
   void SetIsShowUI(bool isShowUI);
   void SetDebugStageLoop(bool on) { _debugStageLoop = on; }
   void SetDebugEnebleInste(bool on) { _debugEnebleInste = on; }
-  void SetTryShowInterstitialAdAction(std::function<void()> action) { _showAdAction = std::move(action); }
+  void SetTryShowInterstitialAdAction(std::function<void()> action) override { _showAdAction = std::move(action); }
 
   // ---- shot and catch
   void CanselNotCatchAction(bool isIdle);
@@ -123,7 +125,7 @@ class InGameManager : public Behaviour, public InGameMainEventManager {
   float CurrentTotalFastSwipeAway() const { return _currentTotalFastSwipeAway; }
   CatchableObj* CurrentCatchObj() const;
   SpringJoint* Springjoint() const;
-  StageManager* GetStageManager() const;
+  IStageManager* GetStageManager() const;
   const MaterialRef& WebRopeMaterial() const { return _webRopeMaterial; }
   const MaterialRef& WebRopeMaterial2() const { return _webRopeMaterial2; }
   std::array<uint8_t, 4> WebRopeColor() const { return _webRopeColor; }
@@ -172,7 +174,7 @@ class InGameManager : public Behaviour, public InGameMainEventManager {
 
   // Configuration.
   Ref<Player> _player;
-  Ref<StageManager> _stageManager;
+  InterfaceReference<IStageManager> _stageManager;
   Ref<Hand> _hand;
   Ref<Transform> _handParent;
   Ref<SpringJoint> _springjoint;
@@ -182,7 +184,7 @@ class InGameManager : public Behaviour, public InGameMainEventManager {
   std::vector<Ref<Transform>> _webLineWayPosList;
   Ref<RopeRenderer> _webRope;
   std::vector<Ref<RopeRenderer>> _listCatchRpllWebRope;
-  Ref<InGameUIManager> _inGameUiManager;
+  InterfaceReference<IInGameUIManager> _inGameUiManager;
   Ref<CloneSpawner> _catchWeb;
   float _fastSwipeSpeed = 20;
   float _fastSwipeAway = 500;

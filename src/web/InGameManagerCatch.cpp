@@ -4,6 +4,9 @@
 #include "bodies/CatchableObj.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "feedback/EffectManager.h"
+#include "feedback/MissRope.h"
+#include "feedback/VibrationManager.h"
 #include "foundation/CloneSpawner.h"
 #include "foundation/GameDataManager.h"
 #include "platform/audio/AudioSource.h"
@@ -16,12 +19,9 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenScheduler.h"
-#include "ui/InGameUIManager.h"
-#include "web/EffectManager.h"
 #include "web/Hand.h"
-#include "web/MissRope.h"
+#include "web/IInGameUIManager.h"
 #include "web/Player.h"
-#include "web/VibrationManager.h"
 
 namespace wf {
 

@@ -19,8 +19,8 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "services/StatbookManager.h"
-#include "ui/InGameUIManager.h"
 #include "web/Hand.h"
+#include "web/IInGameUIManager.h"
 #include "web/Player.h"
 
 namespace wf {

@@ -7,6 +7,7 @@
 
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "feedback/VibrationManager.h"
 #include "foundation/CloneSpawner.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/GameMainManager.h"
@@ -16,10 +17,9 @@
 #include "platform/tween/TweenScheduler.h"
 #include "services/InAppReviewManager.h"
 #include "services/StatbookManager.h"
-#include "stages/StageManager.h"
-#include "ui/InGameUIManager.h"
+#include "web/IInGameUIManager.h"
+#include "web/IStageManager.h"
 #include "web/Player.h"
-#include "web/VibrationManager.h"
 
 namespace wf {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "feedback/EffectManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/paths/PathCart.h"
@@ -10,7 +11,6 @@
 #include "platform/render/CameraRig.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Tween.h"
-#include "web/EffectManager.h"
 
 namespace wf {
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "feedback/EffectManager.h"
+#include "feedback/MissRope.h"
 #include "platform/services/LocalReviewService.h"
 #include "stages/GameStage.h"
 #include "stages/StageManager.h"
-#include "web/EffectManager.h"
 #include "web/InGameTestScene.h"
-#include "web/MissRope.h"
 #include "web/Player.h"
 
 namespace wf::test {

@@ -2,13 +2,13 @@
 // reset after an undo, and the knock-down sequence with its effect, shake and timing.
 #include <gtest/gtest.h>
 
+#include "feedback/EffectManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/paths/PathCart.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/ParticleEffect.h"
-#include "web/EffectManager.h"
 #include "web/Player.h"
 #include "web/WebRigFixture.h"
 

@@ -3,15 +3,15 @@
 // build from the real assets.
 #include <gtest/gtest.h>
 
+#include "feedback/EffectManager.h"
+#include "feedback/Effects.h"
+#include "feedback/MissRope.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
-#include "web/EffectManager.h"
-#include "web/Effects.h"
 #include "web/Hand.h"
 #include "web/HandSkin.h"
-#include "web/MissRope.h"
 #include "web/Player.h"
 #include "web/WebRigFixture.h"
 

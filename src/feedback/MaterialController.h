@@ -1,9 +1,9 @@
 // MaterialController: sits on a coloured object and, before its first frame, gives the object's
 // renderer the material the colour scheme picks for its palette entry.
 #pragma once
+#include "feedback/MaterialManager.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
-#include "web/MaterialManager.h"
 
 namespace wf {
 

@@ -2,9 +2,9 @@
 // lets go, the 7 s lifetime, and the timers dying with the rope.
 #include <gtest/gtest.h>
 
+#include "feedback/MissRope.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RopeRenderer.h"
-#include "web/MissRope.h"
 #include "web/WebRigFixture.h"
 
 namespace wf {

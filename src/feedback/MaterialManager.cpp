@@ -1,11 +1,10 @@
-#include "web/MaterialManager.h"
+#include "feedback/MaterialManager.h"
 
 #include "foundation/SaveDataManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
-#include "web/InGameManager.h"
 
 namespace wf {
 
@@ -29,7 +28,7 @@ void MaterialManager::Awake() {
     return;
   }
   _instance = this;
-  if (InGameManager* manager = _inGameManager.Get())
+  if (IInGameManager* manager = _inGameManager.Value())
     manager->AddOnInitializeMaterialManager(this, [this] { Initialize(); });
 }
 

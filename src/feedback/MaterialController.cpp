@@ -1,4 +1,4 @@
-#include "web/MaterialController.h"
+#include "feedback/MaterialController.h"
 
 #include "platform/render/Drawable.h"
 

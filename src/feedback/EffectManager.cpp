@@ -1,12 +1,12 @@
-#include "web/EffectManager.h"
+#include "feedback/EffectManager.h"
 
 #include <string>
 
+#include "feedback/Effects.h"
+#include "feedback/MissRope.h"
 #include "foundation/GameDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
-#include "web/Effects.h"
-#include "web/MissRope.h"
 
 namespace wf {
 

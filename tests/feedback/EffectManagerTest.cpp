@@ -2,13 +2,13 @@
 // are logged, stopping hides the pools, and missed ropes are kept to the two latest.
 #include <gtest/gtest.h>
 
+#include "feedback/EffectManager.h"
+#include "feedback/Effects.h"
+#include "feedback/MissRope.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleEffect.h"
 #include "stages/GameStage.h"
-#include "web/EffectManager.h"
-#include "web/Effects.h"
-#include "web/MissRope.h"
 #include "web/WebRigFixture.h"
 
 namespace wf {

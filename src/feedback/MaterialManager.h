@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/IInGameManager.h"
+#include "foundation/InterfaceReference.h"
 #include "foundation/SerializedDictionary.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Behaviour.h"
@@ -15,7 +17,6 @@
 namespace wf {
 
 class Camera;
-class InGameManager;
 class Light;
 
 enum class MaterialType {
@@ -54,7 +55,7 @@ class MaterialManager : public Behaviour {
   // Palette 0's entry, or none when the palette lacks it.
   MaterialRef PaletteEntry(MaterialType type) const;
 
-  Ref<InGameManager> _inGameManager;
+  InterfaceReference<IInGameManager> _inGameManager;
   std::vector<SerializeList<MaterialRef>> _materialList;
   Ref<Camera> _camera;
   Ref<Light> _mainLight;

@@ -2,11 +2,11 @@
 // own materials, palette or stage background, light forced on or left to the stage.
 #include <gtest/gtest.h>
 
+#include "feedback/MaterialController.h"
+#include "feedback/MaterialManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "web/MaterialController.h"
-#include "web/MaterialManager.h"
 #include "web/InGameManager.h"
 #include "web/WebRigFixture.h"
 

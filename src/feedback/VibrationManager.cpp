@@ -1,4 +1,4 @@
-#include "web/VibrationManager.h"
+#include "feedback/VibrationManager.h"
 
 #include "foundation/SaveDataManager.h"
 #include "platform/services/Services.h"

@@ -1,4 +1,4 @@
-#include "web/Effects.h"
+#include "feedback/Effects.h"
 
 #include "foundation/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "web/MissRope.h"
+#include "feedback/MissRope.h"
 
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SimulatedRope.h"

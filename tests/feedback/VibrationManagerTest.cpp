@@ -1,9 +1,9 @@
 // VibrationManager: 5 ms and 100 ms through the platform's haptics, silent only at "Effect_ON" 0.
 #include <gtest/gtest.h>
 
+#include "feedback/VibrationManager.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/Services.h"
-#include "web/VibrationManager.h"
 #include "web/WebRigFixture.h"
 
 namespace wf {

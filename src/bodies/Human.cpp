@@ -371,7 +371,7 @@ void Human::OnBreakUnique() {
         std::uniform_int_distribution<size_t> pick(0, _listAudioClip.size() - 1);
         _audioSouce->PlayOneShot(_listAudioClip[pick(world().random())]);
       }
-      VibrationManager::VibrateLong();
+      VibrationManager::VibrateLong(world());
     }
     GameDataManager::OnHumanDie(*this);
   }

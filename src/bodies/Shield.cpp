@@ -25,7 +25,6 @@ void Shield::SetUp(Transform* parent, Human* human, HumanChild* humanChild) {
   // Strapped on before the first frame: registered and holding its body from here on.
   Initialize();
   _human = Ref<Human>(human);
-  _humanChild = Ref<HumanChild>(humanChild);
   if (human) {
     human->SetHaveShield(this);
     // A shield already torn off stays where the web or gravity took it.

@@ -40,7 +40,6 @@ class Shield : public CatchableObj {
   glm::vec3 _localPos{0.0f};
   AssetRef<AnimatorController> _guardAnim;
   Ref<Human> _human;
-  Ref<HumanChild> _humanChild;
   TweenHandle _guardEndTween;
   std::unique_ptr<CallbackList<>> _OnCompleteGuardEnd;
   AssetRef<AnimatorController> _beforeAnimator;

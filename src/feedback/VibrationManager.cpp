@@ -1,20 +1,21 @@
 #include "feedback/VibrationManager.h"
 
 #include "foundation/SaveDataManager.h"
+#include "platform/scene/World.h"
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 
 namespace wf {
 
 namespace {
-void Vibrate(int milliseconds) {
+void Vibrate(World& world, int milliseconds) {
   if (SaveDataManager::Store().GetInt("Effect_ON", 1) == 0) return;
   // Headless tools and unit tests may run without the platform services.
-  if (Services* services = Services::Current()) services->haptics().Vibrate(milliseconds);
+  if (Services* services = world.GetSystem<Services>()) services->haptics().Vibrate(milliseconds);
 }
 }  // namespace
 
-void VibrationManager::VibrateShort() { Vibrate(SHORT_MILLISECONDS); }
-void VibrationManager::VibrateLong() { Vibrate(LONG_MILLISECONDS); }
+void VibrationManager::VibrateShort(World& world) { Vibrate(world, SHORT_MILLISECONDS); }
+void VibrationManager::VibrateLong(World& world) { Vibrate(world, LONG_MILLISECONDS); }
 
 }  // namespace wf

@@ -4,14 +4,17 @@
 
 namespace wf {
 
+class World;
+
 class VibrationManager {
  public:
   static constexpr int SHORT_MILLISECONDS = 5;
   static constexpr int LONG_MILLISECONDS = 100;
 
   VibrationManager() = delete;
-  static void VibrateShort();
-  static void VibrateLong();
+  // world: the caller's, whose platform services vibrate.
+  static void VibrateShort(World& world);
+  static void VibrateLong(World& world);
 };
 
 }  // namespace wf

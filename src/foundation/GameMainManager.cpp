@@ -5,6 +5,7 @@
 #include "foundation/SaveDataManager.h"
 #include "foundation/TimeManager.h"
 #include "foundation/UserSegment.h"
+#include "platform/log/Log.h"
 #include "platform/scene/World.h"
 
 namespace wf {
@@ -35,6 +36,10 @@ void GameMainManager::Start() { Initialize(); }
 
 void GameMainManager::Initialize() {
   if (_isInitialize) return;
+  if (!SaveDataManager::HasStore()) {
+    Log::Error(std::string("The game does not start: ") + SaveDataManager::NO_STORE);
+    return;
+  }
   _isInitialize = true;
   if (UserSegment* segment = _userSegment.Get()) segment->Initialize();
   SaveDataManager::LoadData();

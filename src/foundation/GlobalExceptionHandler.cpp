@@ -1,5 +1,6 @@
 #include "foundation/GlobalExceptionHandler.h"
 
+#include "foundation/GameMainManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
@@ -14,7 +15,10 @@ void GlobalExceptionHandler::Init() {
   installed = true;
   UnhandledErrors().Add([](const std::string& message, const std::string& where) {
     Log::Error("Unhandled Exception: " + message);
-    if (Services* s = Services::Current()) s->crashReporter().RecordNonFatal("UnhandledException", message, where);
+    // Reported through the services of the game scene's world, when there is one.
+    GameMainManager* main = GameMainManager::instance();
+    if (Services* s = main ? main->world().GetSystem<Services>() : nullptr)
+      s->crashReporter().RecordNonFatal("UnhandledException", message, where);
   });
 }
 

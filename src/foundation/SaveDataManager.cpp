@@ -1,5 +1,7 @@
 #include "foundation/SaveDataManager.h"
 
+#include <stdexcept>
+
 #include "platform/store/SettingsStore.h"
 
 namespace wf {
@@ -7,10 +9,12 @@ namespace wf {
 int SaveDataManager::_currentStage = 0;
 
 SettingsStore& SaveDataManager::Store() {
-  static SettingsStore memoryStore("");
   SettingsStore* s = SettingsStore::Current();
-  return s ? *s : memoryStore;
+  if (!s) throw std::logic_error(NO_STORE);
+  return *s;
 }
+
+bool SaveDataManager::HasStore() { return SettingsStore::Current() != nullptr; }
 
 void SaveDataManager::LoadData() { _currentStage = GetCurrentStage(); }
 int SaveDataManager::GetCurrentStage() { return Store().GetInt("currentStage", 0); }

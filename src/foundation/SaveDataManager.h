@@ -32,8 +32,12 @@ class SaveDataManager {
   static int GetEndlessStart();
   static int GetIsRewarded();
 
-  // The store the game runs on (the app's, else a process-wide memory store).
+  // The store the game runs on, set by the host (SettingsStore::SetCurrent). There is no
+  // stand-in: play on a store nobody keeps would lose its progress without a word, so without
+  // one Store throws (NO_STORE) and start-up refuses to begin.
   static SettingsStore& Store();
+  static bool HasStore();
+  static constexpr const char* NO_STORE = "no settings store: the game cannot keep its progress";
 
  private:
   static int _currentStage;

@@ -27,7 +27,7 @@ void UserSegment::Initialize() {
       store.SetInt(key, values[pick(world().random())]);
     }
     if (values.size() >= 2) {
-      if (Services* s = Services::Current()) s->analytics().SetUserProperty(key, std::to_string(store.GetInt(key, -1)));
+      if (Services* s = world().GetSystem<Services>()) s->analytics().SetUserProperty(key, std::to_string(store.GetInt(key, -1)));
     }
   }
 }

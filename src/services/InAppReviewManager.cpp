@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "platform/scene/World.h"
 #include "platform/services/Services.h"
 
 namespace wf {
 
-Routine InAppReviewManager::RequestReview() {
-  Services* s = Services::Current();
+Routine InAppReviewManager::RequestReview(World& world) {
+  Services* s = world.GetSystem<Services>();
   if (!s) co_return;
   IReviewService& review = s->review();
   std::shared_ptr<ReviewOperation> request = review.RequestReviewFlow();

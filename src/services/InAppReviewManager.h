@@ -5,9 +5,11 @@
 
 namespace wf {
 
+class World;
+
 class InAppReviewManager {
  public:
-  static Routine RequestReview();
+  static Routine RequestReview(World& world);
 };
 
 }  // namespace wf

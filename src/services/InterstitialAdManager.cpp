@@ -23,7 +23,7 @@ WF_REGISTER_COMPONENT(InterstitialAdManager)
 void InterstitialAdManager::Awake() { _claimed = ClaimAdSingleton(_instance, this); }
 
 void InterstitialAdManager::Start() {
-  Services* s = Services::Current();
+  Services* s = world().GetSystem<Services>();
   if (!_claimed || !s) return;
   IAdNetwork& ads = s->ads();
   ads.sdkInitialized().Add(this, [this] { OnSdkInitialized(); });
@@ -40,7 +40,7 @@ void InterstitialAdManager::OnSdkInitialized() {
 }
 
 void InterstitialAdManager::InitializeInterstitialAds() {
-  Services* s = Services::Current();
+  Services* s = world().GetSystem<Services>();
   adUnitId = s->settings().InterstitialAdUnit();
   FullscreenAdEvents& ev = s->ads().interstitialEvents();
   auto mine = [this](const std::string& unit) { return unit == adUnitId; };
@@ -61,7 +61,7 @@ void InterstitialAdManager::Update() {
 }
 
 void InterstitialAdManager::LoadInterstitial() {
-  if (Services* s = Services::Current()) s->ads().LoadInterstitial(adUnitId);
+  if (Services* s = world().GetSystem<Services>()) s->ads().LoadInterstitial(adUnitId);
 }
 
 void InterstitialAdManager::AddOnLoadedCallback(Object* owner, std::function<void()> handler) {
@@ -71,7 +71,7 @@ void InterstitialAdManager::AddOnLoadedCallback(Object* owner, std::function<voi
 double InterstitialAdManager::GetAdRevenue() const { return _adInfo ? _adInfo->revenue * 1000.0 : -1.0; }
 
 void InterstitialAdManager::TrackAdRevenue(const AdInfo& info) {
-  Services* s = Services::Current();
+  Services* s = world().GetSystem<Services>();
   if (!s) return;
   AdRevenueRecord r;
   r.source = s->attribution().MediationSource();
@@ -105,7 +105,7 @@ void InterstitialAdManager::OnInterstitialHiddenEvent() {
 void InterstitialAdManager::ShowAd() {
   bool stageStartSent = false;
   try {
-    Services* s = Services::Current();
+    Services* s = world().GetSystem<Services>();
     if (!s) throw std::runtime_error("no ad service");
     StatbookManager* stats = StatbookManager::instance();
     if (s->ads().IsInterstitialReady(adUnitId)) {
@@ -117,7 +117,7 @@ void InterstitialAdManager::ShowAd() {
       GameDataManager::TryEventStageStart();
     }
   } catch (const std::exception& e) {
-    if (Services* s = Services::Current()) s->crashReporter().RecordNonFatal("Exception", e.what(), "InterstitialAdManager.ShowAd");
+    if (Services* s = world().GetSystem<Services>()) s->crashReporter().RecordNonFatal("Exception", e.what(), "InterstitialAdManager.ShowAd");
     Log::Error(std::string("Show Inste Error Catch: ") + e.what());
     // No ad will close after a failed show: the owed stage start goes now (not twice when it
     // was the stage start itself that failed).

@@ -19,7 +19,7 @@ WF_REGISTER_COMPONENT(RewardedAdManager)
 void RewardedAdManager::Awake() { ClaimAdSingleton(_instance, this); }
 
 void RewardedAdManager::InitializeRewardedAds() {
-  Services* s = Services::Current();
+  Services* s = world().GetSystem<Services>();
   if (!s) return;
   adUnitId = s->settings().RewardedAdUnit();
   FullscreenAdEvents& ev = s->ads().rewardedEvents();
@@ -44,7 +44,7 @@ void RewardedAdManager::Update() {
 }
 
 void RewardedAdManager::LoadRewardedAd() {
-  if (Services* s = Services::Current()) s->ads().LoadRewardedAd(adUnitId);
+  if (Services* s = world().GetSystem<Services>()) s->ads().LoadRewardedAd(adUnitId);
 }
 
 void RewardedAdManager::AddOnLoadedCallback(Object* owner, std::function<void()> handler) {
@@ -67,7 +67,7 @@ void RewardedAdManager::TrackAdRevenue(const AdInfo& info) {
     i->TrackAdRevenue(info);
     return;
   }
-  if (Services* s = Services::Current()) {
+  if (Services* s = world().GetSystem<Services>()) {
     s->attribution().TrackAdRevenue({s->attribution().MediationSource(), info.revenue, "USD", info.networkName,
                                      info.adUnitIdentifier, info.placement});
   }
@@ -75,7 +75,7 @@ void RewardedAdManager::TrackAdRevenue(const AdInfo& info) {
 
 void RewardedAdManager::ShowReward(Handler onSuccess, Handler onfailure) {
   try {
-    Services* s = Services::Current();
+    Services* s = world().GetSystem<Services>();
     if (!s) throw std::runtime_error("no ad service");
     StatbookManager* stats = StatbookManager::instance();
     if (s->ads().IsRewardedAdReady(adUnitId)) {
@@ -90,7 +90,7 @@ void RewardedAdManager::ShowReward(Handler onSuccess, Handler onfailure) {
       if (onfailure) onfailure();
     }
   } catch (const std::exception& e) {
-    if (Services* s = Services::Current()) s->crashReporter().RecordNonFatal("Exception", e.what(), "RewardedAdManager.ShowReward");
+    if (Services* s = world().GetSystem<Services>()) s->crashReporter().RecordNonFatal("Exception", e.what(), "RewardedAdManager.ShowReward");
     Log::Error(std::string("Show Inste Error Catch: ") + e.what());
     if (onfailure) onfailure();
   }

@@ -16,7 +16,7 @@ WF_REGISTER_COMPONENT(StageBanner)
 void StageBanner::Awake() { ClaimAdSingleton(_instance, this); }
 
 void StageBanner::InitializeBannerAds() {
-  Services* s = Services::Current();
+  Services* s = world().GetSystem<Services>();
   if (!s) return;
   // The "banner" flag switches banners on for a device.
   if (SaveDataManager::Store().GetInt("banner", 0) == 0) return;
@@ -44,11 +44,11 @@ void StageBanner::OnBannerAdLoadedEvent(const AdInfo& info) {
 void StageBanner::showads() {
   if (bannerAdUnitId.empty()) return;  // the "banner" flag left banners off for this device
   if (StatbookManager* stats = StatbookManager::instance()) stats->EventWatchBanner(true);
-  if (Services* s = Services::Current()) s->ads().ShowBanner(bannerAdUnitId);
+  if (Services* s = world().GetSystem<Services>()) s->ads().ShowBanner(bannerAdUnitId);
 }
 
 void StageBanner::DebugHideAds() {
-  if (Services* s = Services::Current(); s && !bannerAdUnitId.empty()) s->ads().HideBanner(bannerAdUnitId);
+  if (Services* s = world().GetSystem<Services>(); s && !bannerAdUnitId.empty()) s->ads().HideBanner(bannerAdUnitId);
 }
 
 void StageBanner::checkads() {

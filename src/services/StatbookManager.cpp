@@ -19,8 +19,8 @@ WF_REGISTER_COMPONENT(StatbookManager)
 namespace {
 AnalyticsParam StageParam() { return {"Stage", int64_t(SaveDataManager::GetCurrentStage()) + 1}; }
 
-void Send(const std::string& name, std::vector<AnalyticsParam> params) {
-  if (Services* s = Services::Current()) s->analytics().LogEvent(name, params);
+void Send(World& world, const std::string& name, std::vector<AnalyticsParam> params) {
+  if (Services* s = world.GetSystem<Services>()) s->analytics().LogEvent(name, params);
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -54,12 +54,12 @@ double StatbookManager::RoundHalfEven(double value, int decimals) {
   return std::nearbyint(scaled) / scale;  // the default rounding mode is to nearest, ties to even
 }
 
-void StatbookManager::EventStageStart() { Send("Stage_Start", {StageParam()}); }
-void StatbookManager::EventStageClear() { Send("Stage_Clear", {StageParam()}); }
-void StatbookManager::EventReStart() { Send("Stage_Restart", {StageParam()}); }
+void StatbookManager::EventStageStart() { Send(world(), "Stage_Start", {StageParam()}); }
+void StatbookManager::EventStageClear() { Send(world(), "Stage_Clear", {StageParam()}); }
+void StatbookManager::EventReStart() { Send(world(), "Stage_Restart", {StageParam()}); }
 
 void StatbookManager::EventTapCount(int location, int is_thread, double x, double y) {
-  Send("Tap_Count", {StageParam(),
+  Send(world(), "Tap_Count", {StageParam(),
                      {"location", int64_t(location)},
                      {"is_thread", int64_t(is_thread)},
                      {"X_coordinate", RoundHalfEven(x, 3)},
@@ -67,7 +67,7 @@ void StatbookManager::EventTapCount(int location, int is_thread, double x, doubl
 }
 
 void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location, int is_thread) {
-  Send("Tap_Release", {StageParam(),
+  Send(world(), "Tap_Release", {StageParam(),
                        {"taptime", RoundHalfEven(taptime, 1)},
                        {"is_defeat", int64_t(is_defeat)},
                        {"location", int64_t(location)},
@@ -77,29 +77,29 @@ void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location
 void StatbookManager::EventWatchInste(bool isWatch) {
   AnalyticsParam stage = StageParam();
   int64_t count = WatchCount("WatchInsteCount", isWatch);
-  Send("Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", count}});
+  Send(world(), "Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", count}});
   CountWatch("WatchInsteCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchReward(bool isWatch) {
   AnalyticsParam stage = StageParam();
   int64_t count = WatchCount("WatchRewardCount", isWatch);
-  Send("Watch_Reward", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", count}});
+  Send(world(), "Watch_Reward", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", count}});
   CountWatch("WatchRewardCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchBanner(bool isWatch) {
-  Send("Watch_Banner", {StageParam(), {"CanWatch", TrueFalse(isWatch)}});
+  Send(world(), "Watch_Banner", {StageParam(), {"CanWatch", TrueFalse(isWatch)}});
 }
 
 void StatbookManager::EventBonusStageStart() {
-  Send("Bonus_Stage_Start", {StageParam(),
+  Send(world(), "Bonus_Stage_Start", {StageParam(),
                              {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
                              {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
 }
 
 void StatbookManager::EventBonusStageFinish(int record) {
-  Send("Bonus_Stage_Finish",
+  Send(world(), "Bonus_Stage_Finish",
        {StageParam(), {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())}, {"Record", int64_t(record)}});
 }
 

@@ -157,7 +157,7 @@ void InGameManager::TryCatch() {
   _beforeMousePos = pos;
   _currentTotalFastSwipeAway = 0;
 
-  VibrationManager::VibrateShort();
+  VibrationManager::VibrateShort(world());
   PlayRandomSound(_audioSouceWebShot.Get(), _listAudioClipWebShot, 1.0f);
   PlayRandomSound(_audioSouceWebCatch.Get(), _listAudioClipWebCatch, 1.0f);
 

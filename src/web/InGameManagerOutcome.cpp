@@ -73,14 +73,14 @@ void InGameManager::TryRequestReview() {
   // The handler is owned by this controller, so it only runs while the controller exists.
   if (!gameObject().activeInHierarchy()) return;
   if ((SaveDataManager::GetCurrentStage() + 1) % REVIEW_EVERY_STAGES != 0) return;
-  StartRoutine(InAppReviewManager::RequestReview());
+  StartRoutine(InAppReviewManager::RequestReview(world()));
 }
 
 void InGameManager::OnEnemyAttackHit() {
   auto* tweens = world().GetSystem<TweenScheduler>();
   Ref<InGameManager> self(this);
   if (_gameMode == wf::GameMode::main) {
-    VibrationManager::VibrateShort();
+    VibrationManager::VibrateShort(world());
     ReleaseCatchObj();
     if (_player)
       _player->Down([self, tweens] {
@@ -91,7 +91,7 @@ void InGameManager::OnEnemyAttackHit() {
       });
     return;
   }
-  VibrationManager::VibrateShort();
+  VibrationManager::VibrateShort(world());
   SetGameState(wf::GameState::result);
   ReleaseCatchObj();
   if (_player)

@@ -48,8 +48,6 @@ class Player : public Behaviour {
   void InitPos();
   glm::vec3 GetInitPos() const { return _initPos; }
   Transform* GetBulletTargetTransform() const { return _bulletTargetPos.Get(); }
-  // Webs are never spent: kept for the callers that would.
-  void AddWebNum(int num) {}
 
   // The camera's look target (made on first use when the scene has none).
   Transform* GetLookAtTransform();

@@ -7,12 +7,15 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
+#include "platform/store/SettingsStore.h"
 
 namespace wf {
 namespace {
 
 TEST(HumanDeathLook, EveryBodyRendererTakesTheDeathMaterial) {
   GameDataManager::ResetForTests();
+  SettingsStore store("");
+  SettingsStore::SetCurrent(&store);
   AssetDatabase db(WEBFLING_SOURCE_ASSETS);
   db.LoadAll();
   World world(&db);
@@ -26,6 +29,7 @@ TEST(HumanDeathLook, EveryBodyRendererTakesTheDeathMaterial) {
   h->OnBreak();
   for (MeshRenderer* r : renderers) EXPECT_EQ(r->sharedMaterial()->name(), "HumanDead") << r->gameObject().name();
   world.Clear();
+  SettingsStore::SetCurrent(nullptr);
   GameDataManager::ResetForTests();
 }
 

@@ -17,7 +17,6 @@ TEST_F(VibrationManagerTest, ShortAndLongVibrateUnlessEffectsAreOff) {
   config.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
   config.hapticDevice = false;
   Services& services = world->AddSystem<Services>(config);
-  ASSERT_EQ(Services::Current(), &services);
   SdlHaptics& haptics = services.localHaptics();
 
   struct Case {
@@ -30,8 +29,8 @@ TEST_F(VibrationManagerTest, ShortAndLongVibrateUnlessEffectsAreOff) {
     else store.SetInt("Effect_ON", c.effectOn);
     const int count = haptics.count();
     const int64_t ms = haptics.totalMilliseconds();
-    VibrationManager::VibrateShort();
-    VibrationManager::VibrateLong();
+    VibrationManager::VibrateShort(*world);
+    VibrationManager::VibrateLong(*world);
     EXPECT_EQ(haptics.count() - count, c.count) << c.effectOn;
     EXPECT_EQ(haptics.totalMilliseconds() - ms, c.ms) << c.effectOn;
   }

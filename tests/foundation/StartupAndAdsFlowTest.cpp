@@ -3,12 +3,14 @@
 // rewarded success/failure handlers and the unhandled-error report.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <variant>
 
 #include "foundation/GameDataManager.h"
 #include "foundation/GameMainManager.h"
+#include "foundation/SaveDataManager.h"
 #include "foundation/TimeManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -224,7 +226,6 @@ TEST_F(StartupAdsTest, AFailedInterstitialShowStillSendsTheOwedStageStart) {
 
 TEST(InterstitialShowError, AnErrorWhileShowingIsLoggedAndTheStageStartStillGoes) {
   GameDataManager::ResetForTests();
-  ASSERT_EQ(Services::Current(), nullptr);
   {
     World w;  // no ad services: showing fails
     auto* inste = w.CreateObject("Inste")->AddComponent<InterstitialAdManager>();
@@ -241,6 +242,33 @@ TEST(InterstitialShowError, AnErrorWhileShowingIsLoggedAndTheStageStartStillGoes
   GameDataManager::ResetForTests();
 }
 
+
+// Without a settings store the start stops with a clear error instead of playing on a store
+// nobody keeps: no progress is read, no ads are wired, and reading the store throws.
+TEST(StartWithoutStore, StopsWithAClearError) {
+  GameDataManager::ResetForTests();
+  SettingsStore::SetCurrent(nullptr);
+  try {
+    SaveDataManager::Store();
+    ADD_FAILURE() << "Store() handed out a store";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), SaveDataManager::NO_STORE);
+  }
+  World w;
+  w.CreateObject("GameMain")->AddComponent<GameMainManager>();
+  const int errors = Log::ErrorCount();
+  Log::SetEchoToStderr(true);
+  testing::internal::CaptureStderr();
+  w.Frame(1.0f / 60.0f);
+  const std::string err = testing::internal::GetCapturedStderr();
+  Log::SetEchoToStderr(std::getenv("WEBFLING_TEST_LOG") != nullptr);
+  EXPECT_EQ(Log::ErrorCount(), errors + 1);
+  EXPECT_NE(err.find("The game does not start: no settings store"), std::string::npos) << err;
+  int ok = 0, fail = 0;
+  AdsGameEventManager::OnShowRewardAd([&] { ++ok; }, [&] { ++fail; });
+  EXPECT_EQ(ok + fail, 0) << "rewarded ads were wired although the start stopped";
+  GameDataManager::ResetForTests();
+}
 
 // A rewarded request goes through the start-up relay to the rewarded manager; without one the
 // failure handler answers it at once.

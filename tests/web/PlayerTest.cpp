@@ -229,11 +229,5 @@ TEST_F(PlayerTest, DownPlaysImpactShakesFallsThenCallsBack) {
   EXPECT_TRUE(cart->enabled()) << "a cancelled attack after a reset leaves the cart running";
 }
 
-TEST_F(PlayerTest, AddWebNumNeverChangesTheWebs) {
-  player->AddWebNum(-3);
-  player->AddWebNum(7);
-  EXPECT_EQ(player->WebNum(), 4);
-}
-
 }  // namespace
 }  // namespace wf

@@ -15,9 +15,6 @@
 #include "platform/ui/UIEventSystem.h"
 
 namespace wf {
-namespace {
-Services* g_current = nullptr;
-}
 
 Services::Services(const ServicesConfig& config)
     : _settings(ServiceSettings::Load(config.defaultsFile)),
@@ -34,16 +31,12 @@ Services::Services(const ServicesConfig& config)
   _review = std::make_unique<LocalReviewService>(*_queue, *_db, _settings, config.headless);
   _haptics = std::make_unique<SdlHaptics>(config.hapticDevice,
                                           float(_settings.Number("haptics.strength")));
-  g_current = this;
 }
 
 Services::~Services() {
   _queue->Clear();
   _db->Commit();
-  if (g_current == this) g_current = nullptr;
 }
-
-Services* Services::Current() { return g_current; }
 
 IAdNetwork& Services::ads() { return *_ads; }
 IAttribution& Services::attribution() { return *_attribution; }

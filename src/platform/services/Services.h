@@ -46,9 +46,6 @@ class Services final : public WorldSystem {
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
-  // The services of the running game, for the game's static singletons (the latest made).
-  static Services* Current();
-
   IAdNetwork& ads();
   IAttribution& attribution();
   IAnalytics& analytics();

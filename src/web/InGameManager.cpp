@@ -1,26 +1,21 @@
 // InGameManager: creation, initialisation, the per-frame loop and the mode and state machinery.
 #include "web/InGameManager.h"
 
-#include <algorithm>
-#include <string>
-
-#include "bodies/CatchableObj.h"
 #include "bodies/Human.h"
 #include "feedback/EffectManager.h"
 #include "foundation/CloneSpawner.h"
 #include "foundation/GameDataManager.h"
+#include "foundation/GameMainManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/PointerInput.h"
 #include "platform/log/Log.h"
 #include "platform/paths/PathCart.h"
 #include "platform/physics/LayerTable.h"
-#include "platform/physics/Rope.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RopeRenderer.h"
 #include "platform/scene/World.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "services/StatbookManager.h"
 #include "web/Hand.h"
@@ -33,32 +28,33 @@ namespace wf {
 Ref<InGameManager> InGameManager::_instance;
 
 void InGameManager::Describe(ComponentFields<InGameManager>& f) {
-  f.Field("_player", &InGameManager::_player)
-      .Field("_stageManager", &InGameManager::_stageManager)
-      .Field("_hand", &InGameManager::_hand)
-      .Field("_handParent", &InGameManager::_handParent)
-      .Field("_springjoint", &InGameManager::_springjoint)
-      .Field("_webLineStartPos", &InGameManager::_webLineStartPos)
-      .Field("_missWebLineStartPos", &InGameManager::_missWebLineStartPos)
-      .Field("_webLineEndPos", &InGameManager::_webLineEndPos)
-      .Field("_webLineWayPosList", &InGameManager::_webLineWayPosList)
-      .Field("_webRope", &InGameManager::_webRope)
-      .Field("_listCatchRpllWebRope", &InGameManager::_listCatchRpllWebRope)
-      .Field("_inGameUiManager", &InGameManager::_inGameUiManager)
-      .Field("_catchWeb", &InGameManager::_catchWeb)
-      .Field("_fastSwipeSpeed", &InGameManager::_fastSwipeSpeed)
-      .Field("_fastSwipeAway", &InGameManager::_fastSwipeAway)
-      .Field("_fastCatchObjSpd", &InGameManager::_fastCatchObjSpd)
-      .Field("_audioSouceWebShot", &InGameManager::_audioSouceWebShot)
-      .Field("_listAudioClipWebShot", &InGameManager::_listAudioClipWebShot)
-      .Field("_listAudioClipWebRelease", &InGameManager::_listAudioClipWebRelease)
-      .Field("_audioSouceWebCatch", &InGameManager::_audioSouceWebCatch)
-      .Field("_listAudioClipWebCatch", &InGameManager::_listAudioClipWebCatch)
-      .Field("_audioSouceFastSwipe", &InGameManager::_audioSouceFastSwipe)
-      .Field("_listAudioClipFastSwipe", &InGameManager::_listAudioClipFastSwipe)
-      .Field("_wall", &InGameManager::_wall)
-      .Field("_debugStageLoop", &InGameManager::_debugStageLoop)
-      .Field("_debugEnebleInste", &InGameManager::_debugEnebleInste);
+  using M = InGameManager;
+  f.Field("_player", &M::_player)
+      .Field("_stageManager", &M::_stageManager)
+      .Field("_hand", &M::_hand)
+      .Field("_handParent", &M::_rig, &WebRig::_handParent)
+      .Field("_springjoint", &M::_rig, &WebRig::_springjoint)
+      .Field("_webLineStartPos", &M::_rig, &WebRig::_webLineStartPos)
+      .Field("_missWebLineStartPos", &M::_rig, &WebRig::_missWebLineStartPos)
+      .Field("_webLineEndPos", &M::_rig, &WebRig::_webLineEndPos)
+      .Field("_webLineWayPosList", &M::_rig, &WebRig::_webLineWayPosList)
+      .Field("_webRope", &M::_rig, &WebRig::_webRope)
+      .Field("_listCatchRpllWebRope", &M::_rig, &WebRig::_listCatchRpllWebRope)
+      .Field("_inGameUiManager", &M::_inGameUiManager)
+      .Field("_catchWeb", &M::_rig, &WebRig::_catchWeb)
+      .Field("_fastSwipeSpeed", &M::_hold, &WebHold::_fastSwipeSpeed)
+      .Field("_fastSwipeAway", &M::_hold, &WebHold::_fastSwipeAway)
+      .Field("_fastCatchObjSpd", &M::_hold, &WebHold::_fastCatchObjSpd)
+      .Field("_audioSouceWebShot", &M::_sounds, &WebSounds::_audioSouceWebShot)
+      .Field("_listAudioClipWebShot", &M::_sounds, &WebSounds::_listAudioClipWebShot)
+      .Field("_listAudioClipWebRelease", &M::_sounds, &WebSounds::_listAudioClipWebRelease)
+      .Field("_audioSouceWebCatch", &M::_sounds, &WebSounds::_audioSouceWebCatch)
+      .Field("_listAudioClipWebCatch", &M::_sounds, &WebSounds::_listAudioClipWebCatch)
+      .Field("_audioSouceFastSwipe", &M::_sounds, &WebSounds::_audioSouceFastSwipe)
+      .Field("_listAudioClipFastSwipe", &M::_sounds, &WebSounds::_listAudioClipFastSwipe)
+      .Field("_wall", &M::_wall)
+      .Field("_debugStageLoop", &M::_outcome, &StageOutcome::_debugStageLoop)
+      .Field("_debugEnebleInste", &M::_outcome, &StageOutcome::_debugEnebleInste);
 }
 WF_REGISTER_COMPONENT(InGameManager)
 
@@ -77,16 +73,6 @@ void InGameManager::Awake() {
   _instance = this;
 }
 
-void InGameManager::OnDestroy() {
-  // Unloading the scene must spawn no copies of the web objects.
-  if (_webLineEndPos) _webLineEndPos->SetIsCloneSpawn(false);
-  if (_catchWeb) _catchWeb->SetIsCloneSpawn(false);
-}
-
-CatchableObj* InGameManager::CurrentCatchObj() const { return _currentCatchObj.Get(); }
-SpringJoint* InGameManager::Springjoint() const { return _springjoint.Get(); }
-IStageManager* InGameManager::GetStageManager() const { return _stageManager.Value(); }
-
 PointerInput* InGameManager::Pointer() const { return world().GetSystem<PointerInput>(); }
 Camera* InGameManager::MainCamera() const { return Camera::Main(world()); }
 float InGameManager::DeltaTime() const { return world().time().deltaTime; }
@@ -94,10 +80,8 @@ float InGameManager::DeltaTime() const { return world().time().deltaTime; }
 void InGameManager::Initialize() {
   if (_isInitialize) return;
   _isInitialize = true;
-  if (_springjoint) _springjointTransform = &_springjoint->transform();
+  _rig.CacheTransforms();
   if (_player) _prayerTransform = &_player->transform();
-  if (_webLineEndPos) _webLineEndPosTransform = &_webLineEndPos->transform();
-  if (_catchWeb) _catchWebTransform = &_catchWeb->transform();
 
   _onInitializeMaterialManager.Raise();
 
@@ -108,120 +92,54 @@ void InGameManager::Initialize() {
   // The hub's mode survives a scene reload.
   SetGameMode(GameDataManager::GetGameMode());
 
-  if (_stageManager) {
-    _stageManager->Iniiialize();
+  WireStagesAndUI();
+  WireRigAndCounters();
+}
+
+void InGameManager::WireStagesAndUI() {
+  if (IStageManager* stages = Stages()) {
+    stages->Iniiialize();
     Ref<InGameManager> self(this);
-    _stageManager->SetOnClearCallBack([self] {
+    stages->SetOnClearCallBack([self] {
       if (self) self->OnClearCallback();
     });
   }
 
-  _isCatch = false;
+  _hold.SetIsCatch(false);
   if (_hand) _hand->ChangeAction(HandAction::idle);
 
-  if (_webRope) {
-    _webRopeMaterial = _webRope->material();
-    _webRopeMaterial2 = _webRopeMaterial;
-    _webRopeColor = _webRopeMaterial->color().ToBytes();
-    HideWebRope();
-  }
+  _rig.InitRopeMaterial();
 
-  if (_inGameUiManager) {
-    _inGameUiManager->Initialize();
+  if (IInGameUIManager* ui = Ui()) {
+    ui->Initialize();
     Ref<InGameManager> self(this);
-    _inGameUiManager->SetOnClickButtonUndo([self] {
+    ui->SetOnClickButtonUndo([self] {
       if (self) self->OnClickUndo();
     });
   }
 
   if (auto* statbook = StatbookManager::instance()) statbook->EventStageStart();
+}
 
+void InGameManager::WireRigAndCounters() {
   GameDataManager::UpdatekillShockStrength();
   if (auto* effects = EffectManager::instance()) effects->Initialize();
 
-  if (_catchWeb) _catchWeb->gameObject().SetActive(false);
-
-  if (_webRope) {
-    _webRopeSimulation = _webRope->gameObject().GetComponent<Rope>();
-    if (Rope* rope = _webRopeSimulation.Get())
-      for (size_t i = 0; i < rope->attachmentCount(); ++i)
-        if (_webLineEndPosTransform && rope->GetAttachmentTarget(i) == _webLineEndPosTransform.Get())
-          _webEndAttachment = static_cast<int>(i);
-  }
-  RebuildRopePoints();
-
-  if (_webLineEndPos) {
-    _webLineEndPos->Initialize();
-    _webLineEndPos->AddOnDestroy(this, [this](CloneSpawner& clone) { OnEndPointRespawn(clone); });
-  }
-  if (_catchWeb) {
-    _catchWeb->Initialize();
-    _catchWeb->AddOnDestroy(this, [this](CloneSpawner& clone) { OnCatchWebRespawn(clone); });
-  }
-
-  const float k = GameDataManager::GetKillShockStrength();
-  _fastSwipeSpeed *= k / 30.0f;
-  _fastSwipeAway *= k / 30.0f;
-  _fastCatchObjSpd = (_fastCatchObjSpd - 5.0f) * k / 30.0f + 5.0f;
+  _rig.InitAttachments();
+  _hold.ScaleThresholds(GameDataManager::GetKillShockStrength());
 
   GameDataManager::AddOnStageStart(this, [this] { TryRequestReview(); });
 
   _onInitialize.Raise();
   _onInitialize.Clear();
 
-  if (_prayerTransform) _playerInitPos = _prayerTransform->position();
+  if (_prayerTransform) _outcome.SetPlayerInitPos(_prayerTransform->position());
 
   GameDataManager::AddOnHumanDie(this, [this](Human&) {
-    if (_gameMode == wf::GameMode::main)
-      GameDataManager::CountUpEnemyKill(HUMAN_KILL_ENDLESS_ADD_GUAGE);
+    if (_gameMode == wf::GameMode::main) GameDataManager::CountUpEnemyKill(HUMAN_KILL_ENDLESS_ADD_GUAGE);
   });
 
   SaveStageStartData();
-}
-
-void InGameManager::RebuildRopePoints() {
-  if (Rope* rope = _webRopeSimulation.Get()) {
-    if (_webEndAttachment >= 0 && static_cast<size_t>(_webEndAttachment) < rope->attachmentCount())
-      rope->SetAttachmentTarget(static_cast<size_t>(_webEndAttachment), _webLineEndPosTransform.Get());
-    return;
-  }
-  // Without a simulation the renderer draws start, way points and end point as listed.
-  if (!_webRope) return;
-  std::vector<Ref<Transform>> points;
-  points.push_back(_webLineStartPos);
-  for (auto& w : _webLineWayPosList) points.push_back(w);
-  points.push_back(_webLineEndPosTransform);
-  _webRope->SetPoints(std::move(points));
-}
-
-bool InGameManager::IsRespawnOwnerGone() const {
-  return IsDestroyRequested() || gameObject().IsDestroyRequested();
-}
-
-void InGameManager::OnEndPointRespawn(CloneSpawner& clone) {
-  if (IsRespawnOwnerGone()) {
-    if (_webLineEndPos) _webLineEndPos->SetIsCloneSpawn(false);
-    clone.SetIsCloneSpawn(false);
-    return;
-  }
-  if (_webLineEndPosTransform) clone.transform().SetPosition(_webLineEndPosTransform->position());
-  clone.transform().SetParent(&transform(), true);
-  _webLineEndPosTransform = &clone.transform();
-  _webLineEndPos = &clone;
-  RebuildRopePoints();
-}
-
-void InGameManager::OnCatchWebRespawn(CloneSpawner& clone) {
-  if (IsRespawnOwnerGone()) {
-    if (_catchWeb) _catchWeb->SetIsCloneSpawn(false);
-    clone.SetIsCloneSpawn(false);
-    return;
-  }
-  if (_catchWebTransform) clone.transform().SetPosition(_catchWebTransform->position());
-  clone.transform().SetParent(&transform(), true);
-  clone.transform().SetLocalScale(glm::vec3(1.0f));
-  _catchWebTransform = &clone.transform();
-  _catchWeb = &clone;
 }
 
 void InGameManager::AddOnInitialize(Object* owner, std::function<void()> handler) {
@@ -232,15 +150,19 @@ void InGameManager::AddOnInitializeMaterialManager(Object* owner, std::function<
   _onInitializeMaterialManager.Add(owner, std::move(handler));
 }
 
-void InGameManager::AddOnClear(Object* owner, std::function<void()> handler) {
-  _onClear.Add(owner, std::move(handler));
-}
-
-void InGameManager::AddOnClear(std::function<void()> handler) { _onClear.Add(std::move(handler)); }
-
 void InGameManager::SetIsShowUI(bool isShowUI) {
   _showUINum += isShowUI ? 1 : -1;
   if (_showUINum < 0) Log::Error("_showUINumが0未満になったよおおお!?:" + std::to_string(_showUINum));
+}
+
+void InGameManager::InitHumanLook() {
+  GameDataManager::SetLookAtTransform(nullptr);
+  GameDataManager::SetIsCatchSomething(false);
+  GameDataManager::SetLookAtShift(glm::vec3(0.0f));
+}
+
+void InGameManager::OnUndoInGame() {
+  if (GameMainManager* main = GameMainManager::instance()) main->SceneReload();
 }
 
 // ---- per frame
@@ -251,11 +173,7 @@ void InGameManager::Update() {
     UndoInGame();
   }
 
-  _isUITouch = false;
-  if (auto* events = world().GetSystem<UIEventSystem>()) {
-    GameObject* selected = events->currentSelected().Get();
-    _isUITouch = selected && selected->layer() == Layers::NameToLayer("UI");
-  }
+  UpdateUITouch();
 
   PointerInput* pointer = Pointer();
   const bool held = pointer && pointer->held();
@@ -274,23 +192,22 @@ void InGameManager::Update() {
       break;
     case wf::GameState::main:
     case wf::GameState::endlessBattleEnemyAttack:
-      StepHoldDepth();
-      _endlessBattleLastScore = GetPlayerMoveLength();
-      if (_inGameUiManager) _inGameUiManager->SetTextPlayerMoveLength(_endlessBattleLastScore);
-      InGameMainUpdate();
+      _hold.StepHoldDepth(DeltaTime());
+      _outcome.SetEndlessBattleLastScore(GetPlayerMoveLength());
+      if (IInGameUIManager* ui = Ui()) ui->SetTextPlayerMoveLength(_outcome.EndlessBattleLastScore());
+      _shot.Update();
       break;
     case wf::GameState::result:
       break;
   }
 }
 
-void InGameManager::StepHoldDepth() {
-  const bool endless = _gameMode == wf::GameMode::endlessBattle;
-  const float minZ = endless ? 5.0f : 3.0f;
-  const float maxZ = endless ? 6.5f : 4.0f;
-  if (_springPosZ < minZ) _springPosZ = minZ;
-  if (_springPosZ >= maxZ) return;
-  _springPosZ = std::min(_springPosZ + DeltaTime(), maxZ);
+void InGameManager::UpdateUITouch() {
+  _isUITouch = false;
+  if (auto* events = world().GetSystem<UIEventSystem>()) {
+    GameObject* selected = events->currentSelected().Get();
+    _isUITouch = selected && selected->layer() == Layers::NameToLayer("UI");
+  }
 }
 
 float InGameManager::GetPlayerMoveLength() {
@@ -300,61 +217,23 @@ float InGameManager::GetPlayerMoveLength() {
   return along + GameDataManager::GetPlayerMoveLength();
 }
 
-void InGameManager::InGameMainUpdate() {
-  PointerInput* pointer = Pointer();
-  if (!pointer) return;
-  const bool held = pointer->held();
-  const bool pressed = pointer->pressedThisFrame();
-  const bool released = pointer->releasedThisFrame();
-  const glm::vec3 pos = pointer->position();
-
-  if (held && _showUINum == 0 && !_isUITouch) {
-    if (!_isCatch) {
-      TryCatch();
-      if (!_isCatch && SaveDataManager::Store().GetInt("Aim_ON", 0) == 1) NotCatchWebShot();
-    }
-    if (_isTap) _tapTime += DeltaTime();
-    if (_inGameUiManager) _inGameUiManager->SetReticlePos(glm::vec2(pos.x, pos.y));
-  }
-
-  const bool connected = _springjoint && _springjoint->connectedBody();
-  if (_isCatch && held && connected) HoldUpdate();
-
-  if (!held || (_isCatch && (!connected || _showUINum >= 1))) ReleaseCatchObj();
-
-  if (!_isUITouch && _showUINum == 0 && (pressed || (!_isStageFirstTap && held))) {
-    _isTap = true;
-    _tapTime = 0;
-    TryTouchHand();
-    _isStageFirstTap = true;
-    _tapPos = glm::vec2(pos.x, pos.y);
-    GameDataManager::SetIsDefeat(false);
-    if (_inGameUiManager) _inGameUiManager->OnClick(_tapPos);
-  }
-
-  if (released) TapUp();
-}
-
 void InGameManager::FixedUpdate() { GameDataManager::UpdateMutekiTime(); }
 
 // ---- mode and state
-
-void InGameManager::ChangeGameMode(wf::GameMode gameMode) { SetGameMode(gameMode); }
 
 void InGameManager::SetGameMode(wf::GameMode mode) {
   _gameMode = mode;
   GameDataManager::SetGameMode(mode);
   _currentGameMode = mode;
 
-  if (_stageManager && _stageManager->IsInitialize()) UndoInGame();
+  if (IStageManager* stages = Stages(); stages && stages->IsInitialize()) UndoInGame();
 
   if (mode == wf::GameMode::endlessBattle) {
     SetGameState(wf::GameState::startWait);
-    if (_inGameUiManager) _inGameUiManager->SetTextPlayerMoveLength(0);
-    _endlessBattleLastScore = 0;
-    _isEndlessBattleNewRecord = false;
+    if (IInGameUIManager* ui = Ui()) ui->SetTextPlayerMoveLength(0);
+    _outcome.ResetEndlessRun();
     if (_wall) _wall->SetActive(false);
-    _stageContinueWait.Kill();
+    _outcome.StopContinueWait();
   } else {
     SetGameState(wf::GameState::startWait);
     if (_wall) _wall->SetActive(true);
@@ -373,14 +252,7 @@ void InGameManager::SetGameState(wf::GameState state) {
 
 void InGameManager::OnChangeGameState() {
   if (_player) _player->SetState(PlayerState::stop);
-  if (_gameState == wf::GameState::result && _gameMode == wf::GameMode::endlessBattle) {
-    if (SaveDataManager::GetEndlessBattleBestScore() < _endlessBattleLastScore) {
-      _isEndlessBattleNewRecord = true;
-      SaveDataManager::SetEndlessBattleBestScore(_endlessBattleLastScore);
-    } else {
-      _isEndlessBattleNewRecord = false;
-    }
-  }
+  if (_gameState == wf::GameState::result && _gameMode == wf::GameMode::endlessBattle) _outcome.UpdateRecord();
   GameDataManager::OnChangeGameState(_gameState);
 }
 

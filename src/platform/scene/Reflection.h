@@ -257,6 +257,16 @@ class ComponentFields {
                             }});
     return *this;
   }
+  // A field of a part the component holds by value (the part's class lists the component as a
+  // friend, or the member is public).
+  template <class F, class P, class C>
+  ComponentFields& Field(const char* name, P C::*part, F P::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    _type.fields.push_back({name, [part, member](Component* c, const AssetValue& v, LoadContext& ctx) {
+                              ReadValue((static_cast<C*>(static_cast<T*>(c))->*part).*member, v, ctx);
+                            }});
+    return *this;
+  }
   // Takes the fields a base class describes.
   template <class Base>
   ComponentFields& Inherit() {

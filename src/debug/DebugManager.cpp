@@ -124,6 +124,7 @@ void DebugManager::Initialize() {
       Log::Error("DebugManager: the template \"" + _abTestButtonPrefab.name() + "\" has no DebugABTestButton");
       break;
     }
+    obj->SetName(key);  // rows are told apart by their flag (the state dump lists them by path)
     row->Initialize(key, candidates, [this, name = key] { OnChangeUserSegment(name); });
   }
 
@@ -218,6 +219,7 @@ void DebugManager::ResetStageSelectButtons() {
       return;
     }
     obj->transform().SetLocalScale(glm::vec3(1.0f));
+    obj->SetName("Stage" + DebugStageSelectButton::FormatStageNo(static_cast<int>(i) + 1));
     StageTemplateInfo info = list[i] ? ReadStageInfo(*list[i]) : StageTemplateInfo{};
     if (info.isGimmickKill && gimmickKillOn) row->SetTextColor(GIMMICK_KILL_COLOR);
     int stage = static_cast<int>(i);

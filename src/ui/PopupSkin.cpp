@@ -44,6 +44,7 @@ void PopupSkin::InitializeUnique() {
       if (HandSkinManager* m = manager.Get()) m->UpdateHandSkin(id);
       UpdateSelected();
     });
+    obj->SetName("Skin" + std::to_string(id));
     obj->transform().SetParent(container, false);
     _icons.emplace_back(icon);
   }

@@ -110,7 +110,14 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
     }
     std::vector<Drawable*> drawables;
     scratch.FindComponents(drawables);
-    for (Drawable* d : drawables) {
+    std::vector<Drawable*> framed;
+    Transform* focus = view.focus.empty() ? &root->transform() : root->transform().Find(view.focus);
+    if (!focus) {
+      Log::Warning("template pictures: \"" + p.source.name() + "\" has no \"" + view.focus + "\"; the whole template is framed");
+      focus = &root->transform();
+    }
+    focus->gameObject().GetComponentsInChildren(framed);
+    for (Drawable* d : framed) {
       Bounds b = d->worldBounds();
       if (b.empty) continue;
       bounds.Encapsulate(b.min);
@@ -129,7 +136,8 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
   float distance = radius / std::sin(halfFov) / std::max(0.05f, 1.0f - 2.0f * view.margin);
   glm::vec3 centre = bounds.center();
   glm::mat4 viewMatrix = glm::lookAt(centre - dir * distance, centre, view.up);
-  glm::mat4 proj = glm::perspective(halfFov * 2.0f, 1.0f, std::max(1e-3f, distance - radius * 2.0f), distance + radius * 2.0f);
+  // Generous planes: parts outside the framed object (an arm behind a hand) are drawn too.
+  glm::mat4 proj = glm::perspective(halfFov * 2.0f, 1.0f, std::max(1e-3f, distance * 0.05f), distance * 20.0f + radius);
 
   auto target = std::make_unique<Target>();
   int size = p.texture->width;
@@ -137,6 +145,11 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
     Log::Error("template pictures: no " + std::to_string(size) + " px target for \"" + p.source.name() + "\"");
     return;
   }
+  // Clamped: a repeating edge would bleed the far side's pixels into the picture's border.
+  glBindTexture(GL_TEXTURE_2D, target->target.colorTexture());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   target->target.Bind();
   const Color& bg = view.background;
   glClearColor(bg.r, bg.g, bg.b, bg.a);

@@ -5,7 +5,8 @@
 namespace wf {
 
 void PictureView::Describe(StructFields<PictureView>& f) {
-  f.Field("size", &PictureView::size)
+  f.Field("focus", &PictureView::focus)
+      .Field("size", &PictureView::size)
       .Field("viewDirection", &PictureView::viewDirection)
       .Field("up", &PictureView::up)
       .Field("fieldOfView", &PictureView::fieldOfView)

@@ -4,6 +4,7 @@
 // requests (and their names) and never draw them.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,9 +17,11 @@
 
 namespace wf {
 
-// How a template is seen: the camera looks along viewDirection at the centre of everything the
-// template draws, from far enough to fit it with the margin (a fraction of the picture).
+// How a template is seen: the camera looks along viewDirection at the centre of what the focus
+// object (a path below the template's root; empty: the whole template) draws, from far enough
+// to fit it with the margin (a fraction of the picture). Everything else is drawn too.
 struct PictureView {
+  std::string focus;
   int size = 256;  // pixels, square
   glm::vec3 viewDirection{0.0f, 0.0f, 1.0f};
   glm::vec3 up{0.0f, 1.0f, 0.0f};

@@ -50,7 +50,8 @@ void Popup::ShowPopup() {
   } else {
     transform().SetLocalScale(glm::vec3(1.0f));
   }
-  SetIsShowUI(true);
+  // An open popup shown again keeps the one count it holds.
+  if (!_isShowPopup || _isHidePopup) SetIsShowUI(true);
   _isShowPopup = true;
   _isHidePopup = false;
 }

@@ -13,7 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string Script(const char* name) { return std::string(WEBFLING_SOURCE_ASSETS) + "/../docs/scripts/" + name; }
+std::string Script(const char* name) {
+  std::string path = WEBFLING_SOURCE_ASSETS;
+  path.append("/../docs/scripts/").append(name);
+  return path;
+}
 
 json RunGame(const ScratchFolder& dir, std::vector<std::string> extra) {
   std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--seed", "3", "--dump-state"};

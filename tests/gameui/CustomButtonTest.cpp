@@ -50,8 +50,9 @@ TEST(CustomButtonPointer, DeliversOnlyWhileEnabledAndBouncesOnPressAndRelease) {
     s.button->IsEnable = c.enabled;
     s.Down(c.down);
     s.Frames(6);
-    if (c.enabled && c.down == on)
+    if (c.enabled && c.down == on) {
       EXPECT_LT(s.button->transform().localScale().x, 1.0f) << "pressed in";
+    }
     s.Move(c.up);
     s.Up(c.up);
     s.Frames(20);

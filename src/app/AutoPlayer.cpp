@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
 #include "ui/InGameUIManager.h"
@@ -70,7 +70,7 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
 
 std::optional<glm::vec2> AutoPlayer::UndoButton() const {
   InGameUIManager* ui = _world.FindComponent<InGameUIManager>();
-  UIButton* button = ui ? ui->buttonUndo() : nullptr;
+  CustomButton* button = ui ? ui->buttonUndo() : nullptr;
   if (!button || !button->gameObject().activeInHierarchy()) return std::nullopt;
   UIRect* rect = button->GetComponent<UIRect>();
   if (!rect) return std::nullopt;

@@ -12,6 +12,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIToggle.h"
+#include "ui/CustomButton.h"
 
 namespace wf {
 
@@ -22,24 +25,56 @@ std::string PathOf(const GameObject& obj) {
     path = p->gameObject().name() + "/" + path;
   return path;
 }
+
+CallbackList<>* ClickList(Component* c) {
+  if (auto* b = dynamic_cast<UIButton*>(c)) return &b->onClick();
+  if (auto* b = dynamic_cast<CustomButton*>(c)) return &b->onClick;
+  return nullptr;
+}
+
+// Kind, and whether a press would reach the control now (it is active, enabled and, for the
+// game's buttons, IsEnable).
+std::pair<const char*, bool> Describe(Component* c) {
+  if (auto* b = dynamic_cast<UIButton*>(c)) return {"button", b->IsInteractable()};
+  if (auto* b = dynamic_cast<CustomButton*>(c)) return {"customButton", b->IsEnable && b->isActiveAndEnabled()};
+  if (auto* t = dynamic_cast<UIToggle*>(c)) return {"toggle", t->IsInteractable()};
+  if (auto* s = dynamic_cast<UISlider*>(c)) return {"slider", s->IsInteractable()};
+  return {"control", false};
+}
 }  // namespace
 
-void ButtonDump::Watch(World& world) {
-  std::erase_if(_watched, [](const std::unique_ptr<Watched>& w) { return w->button.IsNone(); });
-  std::vector<UIButton*> buttons;
-  world.FindComponents(buttons, true);
-  for (UIButton* b : buttons) {
+template <class T>
+void ButtonDump::WatchAll(World& world) {
+  std::vector<T*> controls;
+  world.FindComponents(controls, true);
+  for (T* c : controls) {
     bool known = std::any_of(_watched.begin(), _watched.end(),
-                             [b](const std::unique_ptr<Watched>& w) { return w->button == b; });
+                             [c](const std::unique_ptr<Watched>& w) { return w->control == c; });
     if (known) continue;
     auto& w = _watched.emplace_back(std::make_unique<Watched>());
-    w->button = b;
-    // Bound to the button's object: the handler goes with it, before its entry is dropped.
-    b->onClick().Add(&b->gameObject(), [this, counter = w.get()] {
-      ++counter->clicks;
-      ++_clicks;
-    });
+    w->control = c;
+    Watched* counter = w.get();
+    // Bound to the control's object: the handler goes with it, before its entry is dropped.
+    if (CallbackList<>* clicks = ClickList(c)) {
+      clicks->Add(&c->gameObject(), [this, counter] {
+        ++counter->clicks;
+        ++_clicks;
+      });
+    } else if (auto* t = dynamic_cast<UIToggle*>(static_cast<Component*>(c))) {
+      t->onValueChanged().Add(&c->gameObject(), [this, counter](bool) {
+        ++counter->clicks;
+        ++_clicks;
+      });
+    }
   }
+}
+
+void ButtonDump::Watch(World& world) {
+  std::erase_if(_watched, [](const std::unique_ptr<Watched>& w) { return w->control.IsNone(); });
+  WatchAll<UIButton>(world);
+  WatchAll<CustomButton>(world);
+  WatchAll<UIToggle>(world);
+  WatchAll<UISlider>(world);
 }
 
 void ButtonDump::Fill(World& world, StateDump& dump) const {
@@ -50,17 +85,25 @@ void ButtonDump::Fill(World& world, StateDump& dump) const {
   ui["clicks"] = _clicks;
   nlohmann::json buttons = nlohmann::json::object();
   for (const auto& w : _watched) {
-    UIButton* b = w->button.Get();
-    if (!b) continue;
-    nlohmann::json entry = {{"clicks", w->clicks}, {"interactable", b->IsInteractable()}};
-    if (auto* rect = b->gameObject().GetComponent<UIRect>()) {
-      glm::vec2 c[4];
-      rect->ScreenCorners(c);
-      glm::vec2 centre = (c[0] + c[2]) * 0.5f;
+    Component* c = w->control.Get();
+    if (!c) continue;
+    auto [kind, reachable] = Describe(c);
+    nlohmann::json entry = {{"kind", kind},
+                            {"clicks", w->clicks},
+                            {"interactable", reachable},
+                            {"enabled", reachable},
+                            {"active", c->gameObject().activeInHierarchy()}};
+    if (auto* rect = c->gameObject().GetComponent<UIRect>()) {
+      glm::vec2 corners[4];
+      rect->ScreenCorners(corners);
+      glm::vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+      glm::vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+      glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
       entry["x"] = centre.x;
       entry["y"] = centre.y;
+      entry["rect"] = {{"left", lo.x}, {"bottom", lo.y}, {"width", hi.x - lo.x}, {"height", hi.y - lo.y}};
     }
-    buttons[PathOf(b->gameObject())] = entry;
+    buttons[PathOf(c->gameObject())] = entry;
   }
   ui["buttons"] = buttons;
   dump.SetRaw("ui", ui.dump());

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
+#include "app/UIStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/PointerRecorder.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TemplatePictures.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/StateDump.h"
@@ -104,6 +106,7 @@ void GameSession::AddSystems() {
     _input->SetScreenSize(_options.windowWidth, _options.windowHeight);
   }
   w.AddSystem<TweenScheduler>(_seed);
+  w.AddSystem<TemplatePictures>();  // drawn by the window's renderer; kept undrawn headless
   ServicesConfig sc;
   sc.dataDirectory = _dataDir;
   sc.defaultsFile = _assetsRoot + "/services.json";
@@ -275,6 +278,7 @@ void GameSession::FillDump(StateDump& dump) const {
   if (_audio) _audio->Dump(dump);
   if (_buttons) _buttons->Fill(*_world, dump);
   FillGameDump(*_world, dump);
+  FillUIStateDump(*_world, dump);
 }
 
 }  // namespace wf

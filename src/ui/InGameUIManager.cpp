@@ -12,9 +12,9 @@
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIText.h"
+#include "ui/CustomButton.h"
 #include "ui/UIReticle.h"
 
 namespace wf {
@@ -73,7 +73,7 @@ void InGameUIManager::SetShown(const Ref<GameObject>& obj, bool on) {
 }
 
 UIReticle* InGameUIManager::reticle() const { return _uiReticle.Get(); }
-UIButton* InGameUIManager::buttonUndo() const { return _buttonUndo.Get(); }
+CustomButton* InGameUIManager::buttonUndo() const { return _buttonUndo.Get(); }
 
 void InGameUIManager::Initialize() {
   if (_isInitialize) return;
@@ -123,11 +123,11 @@ void InGameUIManager::Initialize() {
 }
 
 void InGameUIManager::SetOnClickButtonUndo(std::function<void()> handler) {
-  if (UIButton* b = _buttonUndo.Get()) b->onClick().Add(std::move(handler));
+  if (CustomButton* b = _buttonUndo.Get()) b->onClick.Add(std::move(handler));
 }
 
 void InGameUIManager::SetOnClickButtonUndo(Object* owner, std::function<void()> handler) {
-  if (UIButton* b = _buttonUndo.Get()) b->onClick().Add(owner, std::move(handler));
+  if (CustomButton* b = _buttonUndo.Get()) b->onClick.Add(owner, std::move(handler));
 }
 
 void InGameUIManager::SetReticlePos(glm::vec2 mousePos) {
@@ -153,7 +153,7 @@ void InGameUIManager::SetTextPlayerMoveLength(float length) {
 
 void InGameUIManager::ChangeGameMode(GameMode gameMode) {
   if (gameMode == GameMode::endlessBattle) {
-    if (UIButton* b = _buttonUndo.Get()) b->SetEnabled(false);
+    if (CustomButton* b = _buttonUndo.Get()) b->IsEnable = false;
     if (UIAlphaGroup* g = _mainCanvasGroup.Get()) g->SetAlpha(0);
     SetObjectActive(_score.Get(), true);
     SetShown(_storeBack, true);
@@ -170,7 +170,7 @@ void InGameUIManager::ChangeGameMode(GameMode gameMode) {
     SetObjectActive(_bestScore.Get(), false);
     SetObjectActive(_textContinue.Get(), false);
     SetShown(_lifeView, false);
-    if (UIButton* b = _buttonUndo.Get()) b->SetEnabled(true);
+    if (CustomButton* b = _buttonUndo.Get()) b->IsEnable = true;
   }
 }
 
@@ -192,27 +192,27 @@ void InGameUIManager::HideInGameUI() {
 }
 
 void InGameUIManager::ShowButtonUndo() {
-  UIButton* b = _buttonUndo.Get();
+  CustomButton* b = _buttonUndo.Get();
   if (!b) return;
   TweenScheduler* ts = world().GetSystem<TweenScheduler>();
   if (!ts) {
     b->transform().SetLocalScale(glm::vec3(1));
-    b->SetEnabled(true);
+    b->IsEnable = true;
     return;
   }
-  Ref<UIButton> ref(b);
+  Ref<CustomButton> ref(b);
   _buttonUndoTween.Kill();
   _buttonUndoTween = ts->Scale(Ref<Transform>(&b->transform()), 1.0f, UNDO_BUTTON_TIME)
       .SetEase(Ease::OutBack)
       .OnComplete(Ref<Object>(b), [ref] {
-        if (ref) ref->SetEnabled(true);
+        if (ref) ref->IsEnable = true;
       });
 }
 
 void InGameUIManager::HideButtonUndo() {
-  UIButton* b = _buttonUndo.Get();
+  CustomButton* b = _buttonUndo.Get();
   if (!b) return;
-  b->SetEnabled(false);
+  b->IsEnable = false;
   _buttonUndoTween.Kill();
   if (TweenScheduler* ts = world().GetSystem<TweenScheduler>())
     _buttonUndoTween = ts->Scale(Ref<Transform>(&b->transform()), 0.0f, UNDO_BUTTON_TIME).SetEase(Ease::InBack);

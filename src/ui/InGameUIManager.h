@@ -19,7 +19,7 @@ namespace wf {
 
 class UIAlphaGroup;
 class CanvasScaler;
-class UIButton;
+class CustomButton;
 class UIText;
 class UIReticle;
 class EndlessBattleResultUIManager;
@@ -51,7 +51,7 @@ class InGameUIManager : public Behaviour, public IInGameUIManager {
   void UpdateHumanKillView();
 
   UIReticle* reticle() const;
-  UIButton* buttonUndo() const;
+  CustomButton* buttonUndo() const;
 
   // "000": at least three digits, zero-padded.
   static std::string FormatKillNum(int num);
@@ -67,7 +67,7 @@ class InGameUIManager : public Behaviour, public IInGameUIManager {
   Ref<UIAlphaGroup> _mainCanvasGroup;
   Ref<UIAlphaGroup> _canvasGroupHumanKill;
   Ref<CanvasScaler> _canvasScaler;
-  Ref<UIButton> _buttonUndo;
+  Ref<CustomButton> _buttonUndo;
   Ref<UIText> _humanKillNum;
   Ref<UIReticle> _uiReticle;
   Ref<UIText> _score;

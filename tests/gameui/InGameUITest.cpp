@@ -13,7 +13,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
@@ -142,14 +142,14 @@ TEST_F(InGameUITest, EndlessModeKeepsTheUndoButtonOnScreenButDead) {
   manager->SetOnClickButtonUndo(nullptr, [&] { ++clicks; });
   store.SetFloat("EndlessBattleBestScore", 12.5f);
   manager->ChangeGameMode(GameMode::endlessBattle);
-  UIButton* undo = Get<UIButton>("Main/ButtonUndo");
+  CustomButton* undo = Get<CustomButton>("Main/ButtonUndo");
   EXPECT_TRUE(undo->gameObject().activeInHierarchy());
-  EXPECT_FALSE(undo->IsInteractable());
+  EXPECT_FALSE(undo->IsEnable);
   EXPECT_FLOAT_EQ(Get<UIAlphaGroup>("Main")->alpha(), 0.0f);
   EXPECT_TRUE(world.Find("inGameUI/Endless/Score")->activeSelf());
   EXPECT_EQ(Get<UIText>("Endless/BestScore")->text(), "BEST:12m");
   manager->ChangeGameMode(GameMode::main);
-  EXPECT_TRUE(undo->IsInteractable());
+  EXPECT_TRUE(undo->IsEnable);
   EXPECT_FALSE(world.Find("inGameUI/Endless/Score")->activeSelf());
   EXPECT_FLOAT_EQ(Get<UIAlphaGroup>("Main")->alpha(), 1.0f);
 }
@@ -178,16 +178,16 @@ TEST_F(InGameUITest, HideAndShowRunTheirListsAndMoveTheUndoButton) {
   manager->Initialize();
   manager->Initialize();
   EXPECT_EQ(inits, 1);
-  UIButton* undo = Get<UIButton>("Main/ButtonUndo");
+  CustomButton* undo = Get<CustomButton>("Main/ButtonUndo");
   manager->HideInGameUI();
-  EXPECT_FALSE(undo->IsInteractable());
+  EXPECT_FALSE(undo->IsEnable);
   Frame(10);
   EXPECT_NEAR(undo->transform().localScale().x, 0.0f, 1e-4);
   manager->ShowInGameUI();
-  EXPECT_FALSE(undo->IsInteractable());  // enabled when the pop-in ends
+  EXPECT_FALSE(undo->IsEnable);  // enabled when the pop-in ends
   Frame(10);
   EXPECT_NEAR(undo->transform().localScale().x, 1.0f, 1e-4);
-  EXPECT_TRUE(undo->IsInteractable());
+  EXPECT_TRUE(undo->IsEnable);
   EXPECT_EQ(log, (std::vector<std::string>{"hide", "show"}));
   // Shown again before the pop-out ends: the pop-out is dropped and the button comes back.
   manager->HideInGameUI();
@@ -195,7 +195,7 @@ TEST_F(InGameUITest, HideAndShowRunTheirListsAndMoveTheUndoButton) {
   manager->ShowInGameUI();
   Frame(10);
   EXPECT_NEAR(undo->transform().localScale().x, 1.0f, 1e-4);
-  EXPECT_TRUE(undo->IsInteractable());
+  EXPECT_TRUE(undo->IsEnable);
 }
 
 TEST_F(InGameUITest, DistanceTextRoundsAndAddsMetres) {

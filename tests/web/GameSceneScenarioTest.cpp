@@ -19,7 +19,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
@@ -152,7 +152,7 @@ TEST_F(GameSceneScenario, TheUndoButtonRestoresTheCountersOfTheStageStart) {
   store.SetInt("humanKillNum", killsAtStart + 3);
   InGameUIManager* ui = world->FindComponent<InGameUIManager>();
   ASSERT_NE(ui, nullptr);
-  UIButton* undo = ui->buttonUndo();
+  CustomButton* undo = ui->buttonUndo();
   ASSERT_NE(undo, nullptr);
   glm::vec2 corners[4];
   undo->gameObject().GetComponent<UIRect>()->ScreenCorners(corners);

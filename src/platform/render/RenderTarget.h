@@ -21,6 +21,8 @@ class RenderTarget {
   // RGBA bytes, top row first.
   std::vector<uint8_t> ReadPixels() const;
   int width() const { return _width; }
+  // The colour texture (GL name) the target draws into.
+  unsigned colorTexture() const { return _color; }
   int height() const { return _height; }
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/TemplatePictureRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
 
@@ -94,7 +95,8 @@ struct Renderer::Gl {
   }
 };
 
-Renderer::Renderer(Window& window) : _window(window), _gl(std::make_unique<Gl>()) {
+Renderer::Renderer(Window& window)
+    : _window(window), _gl(std::make_unique<Gl>()), _pictures(std::make_unique<TemplatePictureRenderer>()) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -138,6 +140,7 @@ Renderer::Renderer(Window& window) : _window(window), _gl(std::make_unique<Gl>()
 
 Renderer::~Renderer() {
   if (_imguiFrameOpen) ImGui::EndFrame();
+  _pictures.reset();
   _gl.reset();  // GL objects go while the ImGui context (font texture id) still exists
   ImGui::DestroyContext();
 }
@@ -177,6 +180,7 @@ void Renderer::Render(World& world) {
     return;
   }
   _window.MakeCurrent();
+  _pictures->RenderPending(world);  // before the UI that shows them is drawn
   DrawScene(world);
 
   if (!_imguiFrameOpen) ImGui::NewFrame();

@@ -16,6 +16,7 @@ namespace wf {
 
 class Window;
 class Drawable;
+class TemplatePictureRenderer;
 
 class Renderer : public WorldSystem {
  public:
@@ -61,6 +62,7 @@ class Renderer : public WorldSystem {
 
   Window& _window;
   std::unique_ptr<Gl> _gl;
+  std::unique_ptr<TemplatePictureRenderer> _pictures;  // UI pictures of templates
   std::string _error;
   std::vector<std::function<void()>> _overlays;
   VisibilityPass _pass;

@@ -94,6 +94,7 @@ World::~World() {
 }
 
 World* World::Current() { return g_current; }
+void World::SetCurrent(World* w) { g_current = w; }
 
 // ---------------------------------------------------------------- objects
 

@@ -31,6 +31,8 @@ class World {
 
   // The engine's world for code that has no object to reach it through (the game's static hub).
   static World* Current();
+  // Makes w the current world again (after a scratch world took the slot).
+  static void SetCurrent(World* w);
 
   // ---- objects
   // A new active, empty object at the top level (or under parent), identity pose.

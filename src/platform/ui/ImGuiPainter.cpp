@@ -82,4 +82,17 @@ void ImGuiPainter::Text(std::string_view line, glm::vec2 topLeft, float pixelSiz
   }
 }
 
+void ImGuiPainter::Image(const glm::vec2 corners[4], const UITexture& texture, Color tint) {
+  if (texture.id == 0) return;
+  ImVec2 p[4];
+  for (int i = 0; i < 4; ++i) {
+    glm::vec2 d = ToDisplay(corners[i]);
+    p[i] = ImVec2(d.x, d.y);
+  }
+  // A bottom-up texture has its first row at the bottom corners.
+  float bottom = texture.bottomUp ? 0.0f : 1.0f, top = 1.0f - bottom;
+  _list->AddImageQuad(reinterpret_cast<ImTextureID>(texture.id), p[0], p[1], p[2], p[3], ImVec2(0, bottom),
+                      ImVec2(1, bottom), ImVec2(1, top), ImVec2(0, top), ToImColor(tint));
+}
+
 }  // namespace wf

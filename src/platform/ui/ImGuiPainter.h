@@ -20,6 +20,7 @@ class ImGuiPainter final : public UIPainter {
   glm::vec2 MeasureText(std::string_view line, float pixelSize) override;
   void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle,
             Color color) override;
+  void Image(const glm::vec2 corners[4], const UITexture& texture, Color tint) override;
 
  private:
   glm::vec2 ToDisplay(glm::vec2 p) const;

@@ -67,6 +67,12 @@ void UIImage::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) con
   if (c.a <= 0) return;
   glm::mat4 m = rect.localToScreen();
   UIBox box = rect.rect();
+  if (_texture && _texture->id != 0) {
+    glm::vec2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    for (auto& p : corners) p = glm::vec2(m * glm::vec4(p, 0, 1));
+    painter.Image(corners, *_texture, c);
+    return;
+  }
   // Enough segments for a smooth edge at the drawn size.
   glm::vec2 px = box.size() * glm::vec2(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));
   // A multiple of four puts points on the extremes, so curves touch their rectangle's edges.

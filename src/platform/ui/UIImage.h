@@ -1,13 +1,15 @@
 // UIImage: a coloured shape filling its rectangle: solid, rounded rectangle, circle (an ellipse
 // in a non-square rectangle) or ring. Pictures (sprites) are kept by name for the game to set
-// and read; until textures exist they are drawn as the shape in the image's colour.
+// and read and drawn as the shape in the image's colour. A texture (a picture the renderer made)
+// is drawn instead, tinted by the colour, once it has been drawn.
 #pragma once
+#include <memory>
 #include <string>
-
 #include <vector>
 
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIGraphic.h"
+#include "platform/ui/UITexture.h"
 
 namespace wf {
 
@@ -27,6 +29,8 @@ class UIImage final : public UIGraphic {
   void SetRingThickness(float t) { _ringThickness = t; }
   const std::string& sprite() const { return _sprite; }
   void SetSprite(std::string name) { _sprite = std::move(name); }
+  const std::shared_ptr<const UITexture>& texture() const { return _texture; }
+  void SetTexture(std::shared_ptr<const UITexture> t) { _texture = std::move(t); }
 
   void Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const override;
 
@@ -40,6 +44,7 @@ class UIImage final : public UIGraphic {
   float _cornerRadius = 16.0f;
   float _ringThickness = 8.0f;
   std::string _sprite;
+  std::shared_ptr<const UITexture> _texture;
 };
 
 }  // namespace wf

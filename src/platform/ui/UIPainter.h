@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Color.h"
+#include "platform/ui/UITexture.h"
 
 namespace wf {
 
@@ -23,6 +24,9 @@ class UIPainter {
   // (radians) about that corner.
   virtual void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle,
                     Color color) = 0;
+  // A texture stretched over a quad: corners bottom-left, bottom-right, top-right, top-left.
+  // Painters that cannot show textures draw nothing.
+  virtual void Image(const glm::vec2 corners[4], const UITexture& texture, Color tint) {}
 };
 
 }  // namespace wf

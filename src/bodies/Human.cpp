@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/norm.hpp>
-
 #include "bodies/ChildTrigger.h"
 #include "bodies/HumanChild.h"
 #include "bodies/Shield.h"
@@ -37,77 +34,24 @@ void Human::Describe(ComponentFields<Human>& f) {
       .Field("_impulseSource", &Human::_impulseSource)
       .Field("_childLayer", &Human::_childLayer)
       .Field("_basePos", &Human::_basePos)
-      .Field("_lookers", &Human::_lookers)
+      .Field("_lookers", &Human::_look, &HumanLook::_lookers)
       .Field("_audioSouce", &Human::_audioSouce)
       .Field("_listAudioClip", &Human::_listAudioClip)
       .Field("_visibleEventTrigger", &Human::_visibleEventTrigger)
       .Field("_basePosChild", &Human::_basePosChild)
       .Field("_listScalear", &Human::_listScalear)
-      .Field("_toughness", &Human::_toughness)
-      .Field("_maxHp", &Human::_maxHp)
-      .Field("_currentHp", &Human::_currentHp)
+      .Field("_toughness", &Human::_health, &HumanHealth::_toughness)
+      .Field("_maxHp", &Human::_health, &HumanHealth::_maxHp)
+      .Field("_currentHp", &Human::_health, &HumanHealth::_currentHp)
       .Field("_isCanGuard", &Human::_isCanGuard)
       .Field("_animFlinch", &Human::_animFlinch)
       .Field("_isFallable", &Human::_isFallable)
-      .Field("_isFloorDead", &Human::_isFloorDead)
-      .Field("_initIsFloorDead", &Human::_initIsFloorDead)
+      .Field("_isFloorDead", &Human::_health, &HumanHealth::_isFloorDead)
+      .Field("_initIsFloorDead", &Human::_health, &HumanHealth::_initIsFloorDead)
       .Field("_isLog", &Human::_isLog)
-      .Field("_isLook", &Human::_isLook);
+      .Field("_isLook", &Human::_look, &HumanLook::_isLook);
   DescribeRenderers(f);
 }
-
-namespace {
-
-constexpr float LOOK_YAW_LIMIT = 65;
-constexpr float LOOK_DOWN_LIMIT = 100;
-constexpr float LOOK_UP_LIMIT = 45;
-constexpr float LOOK_FAST_SPEED = 720;
-constexpr float LOOK_SLOW_SPEED = 180;
-
-float NormalizeAngle(float a) {
-  a = std::fmod(a + 360.0f, 360.0f);
-  if (a < 0) a += 360.0f;
-  return a > 180.0f ? a - 360.0f : a;
-}
-
-// Turns from toward to by at most maxDegrees.
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
-  float d = std::min(1.0f, std::abs(glm::dot(from, to)));
-  float angle = glm::degrees(2.0f * std::acos(d));
-  if (angle < 1e-4f) return to;
-  return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-// Rotation whose forward (+z) points along dir.
-glm::quat LookRotation(const glm::vec3& dir) {
-  glm::vec3 f = glm::normalize(dir);
-  glm::vec3 up(0, 1, 0);
-  if (glm::length2(glm::cross(f, up)) < 1e-8f) up = glm::vec3(0, 0, 1);
-  return glm::quatLookAtLH(f, up);
-}
-
-}  // namespace
-
-template <class... A>
-CallbackList<A...>& Human::Ensure(List<A...>& list) {
-  if (!list) list = std::make_unique<CallbackList<A...>>();
-  return *list;
-}
-
-template <class... A>
-void Human::Raise(List<A...>& list, A... args) {
-  if (list) list->Raise(args...);
-}
-
-namespace {
-template <class L, class H>
-void AddTo(L& list, Object* owner, H&& handler) {
-  if (owner)
-    list.Add(Ref<Object>(owner), std::forward<H>(handler));
-  else
-    list.Add(std::forward<H>(handler));
-}
-}  // namespace
 
 bool Human::EffectOn() {
   SettingsStore* store = SettingsStore::Current();
@@ -121,8 +65,7 @@ void Human::PlayEffect(const glm::vec3& position, int type) {
 // ---- start and per-frame steps
 
 void Human::StartUnique() {
-  _lookerInitAngle.clear();
-  for (auto& looker : _lookers) _lookerInitAngle.push_back(looker ? looker->localRotation() : glm::quat(1, 0, 0, 0));
+  _look.Start();
   _stayObjectDic.clear();
   if (ChildTrigger* trigger = _visibleEventTrigger.Get()) {
     trigger->AddOnBecameVisible(this, [this] { _isVisible = true; });
@@ -133,14 +76,7 @@ void Human::StartUnique() {
 
 void Human::UpdateUnique() {
   const float dt = world().time().deltaTime;
-  for (size_t i = 0; i < _lookers.size(); ++i) {
-    Transform* looker = _lookers[i].Get();
-    if (!looker) continue;
-    if (!_isBroken)
-      LookAtTarget(*looker, _lookerInitAngle[i], int(i));
-    else if (i > 0 && looker->localRotation() != _lookerInitAngle[i])
-      looker->SetLocalRotation(_lookerInitAngle[i]);  // writing an unchanged pose would wake the ragdoll
-  }
+  _look.UpdateLookers(_isBroken, _isCatch, EffectOn(), dt);
   if (_basePosChild && _basePos) _basePosChild->SetPosition(_basePos->position());
 
   for (auto it = _stayObjectDic.begin(); it != _stayObjectDic.end();) {
@@ -151,77 +87,30 @@ void Human::UpdateUnique() {
       ++it;
   }
 
-  if (_isCatch) {
-    _isGround = false;
-    _fallTime = 0;
-  } else if (IsFollowBaseLock() || IsEnableAnimation()) {
-    _isGround = true;
-    _fallTime = 0;
-  } else {
-    _isGround = false;
-    _fallTime += dt;
-  }
+  _health.UpdateGround(_isCatch, IsFollowBaseLock() || IsEnableAnimation(), dt);
 
-  if (_LookPlayer && _basePos) {
-    glm::vec3 p = _LookPlayer->position();
-    _basePos->LookAt({p.x, _basePos->position().y, p.z});
-  }
+  _look.TurnBodyToPlayer(_basePos.Get());
 
-  if (_isCanChaneAction && _actionChangeWaitCallBack) {
-    _actionChangeWaitCallBack->Raise();
-    _actionChangeWaitCallBack->Clear();
+  if (_isCanChaneAction) {
+    _events.actionChangeWait.Raise();
+    _events.actionChangeWait.Clear();
   }
 }
 
-glm::vec2 Human::ClampLookAngles(float pitch, float yaw) {
-  float x = NormalizeAngle(pitch);
-  float y = NormalizeAngle(yaw);
-  const float limit = x >= 0 ? LOOK_DOWN_LIMIT : LOOK_UP_LIMIT;
-  const float e = (y / LOOK_YAW_LIMIT) * (y / LOOK_YAW_LIMIT) + (x / limit) * (x / limit);
-  if (e > 1) {
-    const float s = std::sqrt(e);
-    x /= s;
-    y /= s;
-  }
-  return {x, y};
-}
-
-void Human::LookAtTarget(Transform& looker, const glm::quat&, int) {
-  if (!EffectOn() || !_isLook) return;
-  Transform* parent = looker.parent();
-  const glm::quat rest = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
-  glm::quat goal = rest;
-  float speed = LOOK_SLOW_SPEED;
-  if (GameDataManager::IsCatchSomething() && !_isBroken && !_isCatch) {
-    glm::vec3 dir = GameDataManager::GetLookAtPos() - looker.position();
-    if (glm::length2(dir) > 0) {
-      goal = LookRotation(dir);
-      speed = LOOK_FAST_SPEED;
-    } else {
-      goal = glm::quat(1, 0, 0, 0);
-    }
-  }
-  glm::vec3 euler = Euler::FromQuat(glm::inverse(rest) * goal);
-  glm::vec2 xy = ClampLookAngles(euler.x, euler.y);
-  glm::quat clamped = rest * Euler::ToQuat({xy.x, xy.y, 0});
-  looker.SetRotation(RotateTowards(looker.rotation(), clamped, speed * world().time().deltaTime));
-}
-
-void Human::FixedUpdateUnique() { _mutekiTime = std::max(0, _mutekiTime - 1); }
+void Human::FixedUpdateUnique() { _health.StepMuteki(); }
 
 // ---- damage, animation, flinch
 
 void Human::OnDamageUnique(int damage) {
-  if (_isBroken || _mutekiTime > 0) return;
-  _mutekiTime = MUTEKI_STEPS;
-  _currentHp -= damage;
-  PlayEffect(_impactPos, 0);
-  Raise<float>(_onDamage, float(damage));
+  if (_isBroken || _health.MutekiTime() > 0) return;
+  _health.TakeHit(damage, MUTEKI_STEPS);
+  PlayEffect(_health.GetImpactPos(), 0);
+  _events.onDamage.Raise(float(damage));
   // In the main mode every damage kills; endless enemies have one point anyway.
-  if (_currentHp <= 0 || GameDataManager::GetGameMode() == GameMode::main) OnBreak();
+  if (_health.HP() <= 0 || GameDataManager::GetGameMode() == GameMode::main) OnBreak();
   DesableAnimation();
   SetIsPartsFollow(false);
-  _LookPlayer = Ref<Transform>();
+  _look.ForgetPlayer();
 }
 
 bool Human::IsEnableAnimation() const { return _animator && _animator->enabled(); }
@@ -250,7 +139,7 @@ void Human::EnableAnimation() {
 
 void Human::DesableAnimation() {
   if (_animator) _animator->SetEnabled(false);
-  Raise<>(_onDesableAnimationCallback);
+  _events.onDesableAnimation.Raise();
   if (Rigidbody* rb = _rigidbody.Get()) {
     rb->SetUseGravity(false);
     rb->SetIsKinematic(true);
@@ -275,11 +164,11 @@ void Human::Flinch() {
     tweens->DelayedCall(FLINCH_TIME, Ref<Object>(this), [this, before] {
           SetAnimatorController(before);
           _isCanChaneAction = true;
-          Raise<>(_onFlinchEndCallback);
+          _events.onFlinchEnd.Raise();
         })
         .SetLink(Ref<GameObject>(&gameObject()));
   }
-  Raise<>(_onFlinchCallback);
+  _events.onFlinch.Raise();
 }
 
 // ---- parts follower (waits for HumanPartsFollow: with no follower these do nothing)
@@ -310,17 +199,15 @@ HumanChild* Human::GetParts(HumanParts key) const {
   return it == _humanPartsDictionary->end() ? nullptr : it->second.Get();
 }
 
-void Human::PartsActiion(const HumanPartsAction& partsActiion) { Raise<const HumanPartsAction&>(_onPartsActiion, partsActiion); }
+void Human::PartsActiion(const HumanPartsAction& partsActiion) { _events.onPartsActiion.Raise(partsActiion); }
 
-void Human::ChangePartsMass() { Raise<>(_onChangePartsMassCallback); }
+void Human::ChangePartsMass() { _events.onChangePartsMass.Raise(); }
 
 void Human::SetStayObjectDic(GameObject& body) { _stayObjectDic[Ref<GameObject>(&body)] = STAY_OBJECT_TIME; }
 
 bool Human::IsStayObject(const GameObject& body) const {
   return _stayObjectDic.count(Ref<GameObject>(const_cast<GameObject*>(&body))) > 0;
 }
-
-float Human::GetToughness() const { return std::max(0.001f, _toughness - 0.3f * _fallTime); }
 
 void Human::SetHaveShield(Shield* shield) { _haveShield = Ref<Shield>(shield); }
 Shield* Human::GetHaveShield() const { return _haveShield.Get(); }
@@ -343,18 +230,18 @@ void Human::SetIsFallable(bool on) {
 
 void Human::OnCatchUnique() {
   DesableAnimation();
-  Raise<>(_onCatchCallback);
-  _LookPlayer = Ref<Transform>();
+  _events.onCatch.Raise();
+  _look.ForgetPlayer();
   SetIsPartsFollow(false);
   ChangePartsMass();
   SetIsFallable(true);
-  _isFloorDead = true;
-  if (_onFlinchEndCallback) _onFlinchEndCallback->Clear();
+  _health.SetIsFloorDead(true);
+  _events.onFlinchEnd.Clear();
 }
 
 void Human::OnReleaseUnique() {
   ChangePartsMass();
-  Raise<>(_onReleaseCallback);
+  _events.onRelease.Raise();
 }
 
 void Human::OnBreakUnique() {
@@ -376,7 +263,7 @@ void Human::OnBreakUnique() {
     GameDataManager::OnHumanDie(*this);
   }
   _isBroken = true;
-  _LookPlayer = Ref<Transform>();
+  _look.ForgetPlayer();
   SetIsPartsFollow(false);
 }
 
@@ -387,28 +274,25 @@ CatchableObj* Human::GetAlternateUnique() {
 
 // ---- listener registration
 
-void Human::AddCallbackOnCatch(Object* o, std::function<void()> h) { AddTo(Ensure(_onCatchCallback), o, std::move(h)); }
-void Human::AddCallbackOnRelease(Object* o, std::function<void()> h) { AddTo(Ensure(_onReleaseCallback), o, std::move(h)); }
+void Human::AddCallbackOnCatch(Object* o, std::function<void()> h) { _events.onCatch.Add(o, std::move(h)); }
+void Human::AddCallbackOnRelease(Object* o, std::function<void()> h) { _events.onRelease.Add(o, std::move(h)); }
 void Human::AddCallbackOnDesableAnimation(Object* o, std::function<void()> h) {
-  AddTo(Ensure(_onDesableAnimationCallback), o, std::move(h));
+  _events.onDesableAnimation.Add(o, std::move(h));
 }
 void Human::AddCallbackChangePartsMass(Object* o, std::function<void()> h) {
-  AddTo(Ensure(_onChangePartsMassCallback), o, std::move(h));
+  _events.onChangePartsMass.Add(o, std::move(h));
 }
-void Human::AddCallbackOnFlinch(Object* o, std::function<void()> h) { AddTo(Ensure(_onFlinchCallback), o, std::move(h)); }
-void Human::AddCallbackOnFlinchEnd(Object* o, std::function<void()> h) { AddTo(Ensure(_onFlinchEndCallback), o, std::move(h)); }
+void Human::AddCallbackOnFlinch(Object* o, std::function<void()> h) { _events.onFlinch.Add(o, std::move(h)); }
+void Human::AddCallbackOnFlinchEnd(Object* o, std::function<void()> h) { _events.onFlinchEnd.Add(o, std::move(h)); }
 void Human::AddCallbackOnPartsActiion(Object* o, std::function<void(const HumanPartsAction&)> h) {
-  AddTo(Ensure(_onPartsActiion), o, std::move(h));
+  _events.onPartsActiion.Add(o, std::move(h));
 }
-void Human::AddOnDamage(Object* o, std::function<void(float)> h) { AddTo(Ensure(_onDamage), o, std::move(h)); }
+void Human::AddOnDamage(Object* o, std::function<void(float)> h) { _events.onDamage.Add(o, std::move(h)); }
 
 CallbackList<>::Id Human::AddActionChangeWaitCallBack(Object* owner, std::function<void()> callback) {
-  auto& list = Ensure(_actionChangeWaitCallBack);
-  return owner ? list.Add(Ref<Object>(owner), std::move(callback)) : list.Add(std::move(callback));
+  return _events.actionChangeWait.Add(owner, std::move(callback));
 }
 
-void Human::RemoveActionChangeWaitCallBack(CallbackList<>::Id callback) {
-  if (_actionChangeWaitCallBack) _actionChangeWaitCallBack->Remove(callback);
-}
+void Human::RemoveActionChangeWaitCallBack(CallbackList<>::Id callback) { _events.actionChangeWait.Remove(callback); }
 
 }  // namespace wf

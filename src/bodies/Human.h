@@ -1,8 +1,10 @@
 // Human: an enemy body. A ragdoll of HumanChild parts driven either by its animator (standing,
 // walking, attacking) or by physics (caught, thrown, falling, dead), with an invisible ghost
 // skeleton that keeps playing the current action. Owns the hit points, invincibility frames,
-// death, the animated/ragdoll switch, head turning, a short memory of bodies resting against it
-// and the callback lists its parts, enemy behaviour, stages and gimmicks hook into.
+// death, the animated/ragdoll switch, a short memory of bodies resting against it and the
+// configuration of its parts; its own parts keep the hit points and invincibility (HumanHealth),
+// the head turning (HumanLook) and the callback lists the rest of the game hooks into
+// (HumanEvents).
 #pragma once
 #include <functional>
 #include <map>
@@ -14,6 +16,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bodies/CatchableObj.h"
+#include "bodies/HumanEvents.h"
+#include "bodies/HumanHealth.h"
+#include "bodies/HumanLook.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Material.h"
@@ -49,9 +54,6 @@ WF_ENUM_NAMES(wf::HumanParts, {"none", 0}, {"head", 1}, {"handL", 2}, {"handR", 
 
 namespace wf {
 
-// What PartsActiion hands to every registered part.
-using HumanPartsAction = std::function<void(HumanChild&)>;
-
 class Human : public CatchableObj {
   WF_COMPONENT(Human)
  public:
@@ -83,15 +85,15 @@ class Human : public CatchableObj {
   void ChangePartsMass();
   void SetStayObjectDic(GameObject& body);
   bool IsStayObject(const GameObject& body) const;
-  void SetImpactPos(const glm::vec3& pos) { _impactPos = pos; }
-  glm::vec3 GetImpactPos() const { return _impactPos; }
-  void InitMaxHp(int maxHP) { _maxHp = _currentHp = maxHP; }
-  void SetToughness(float toughness) { _toughness = toughness; }
+  void SetImpactPos(const glm::vec3& pos) { _health.SetImpactPos(pos); }
+  glm::vec3 GetImpactPos() const { return _health.GetImpactPos(); }
+  void InitMaxHp(int maxHP) { _health.InitMaxHp(maxHP); }
+  void SetToughness(float toughness) { _health.SetToughness(toughness); }
   // Falls with time in the air; never below 0.001.
-  float GetToughness() const;
+  float GetToughness() const { return _health.GetToughness(); }
 
-  bool IsGround() const { return _isGround; }
-  void SetIsGround(bool isGround) { _isGround = isGround; }
+  bool IsGround() const { return _health.IsGround(); }
+  void SetIsGround(bool isGround) { _health.SetIsGround(isGround); }
   void SetIsOtherCatch(bool on) { _isOtherCatch = on; }
   bool IsOtherCatch() const { return _isOtherCatch; }
   void SetHaveShield(Shield* shield);
@@ -102,27 +104,27 @@ class Human : public CatchableObj {
   bool IsCanChaneAction() const { return _isCanChaneAction; }
   void SetChildLayer(int layer) { _childLayer = layer; }
   int GetChildLayer() const { return _childLayer; }
-  void ActiveLookPlayer(Transform* player) { _LookPlayer = Ref<Transform>(player); }
-  Transform* GetLookPlayer() const { return _LookPlayer.Get(); }
+  void ActiveLookPlayer(Transform* player) { _look.ActiveLookPlayer(player); }
+  Transform* GetLookPlayer() const { return _look.GetLookPlayer(); }
   void SetPos(const glm::vec3& pos);
   void SetScale(const glm::vec3& scale);
   Transform* GetBasePos() const { return _basePos.Get(); }
 
   bool IsVisible() const { return _isVisible; }
-  int MaxHP() const { return _maxHp; }
-  int HP() const { return _currentHp; }
-  int MutekiTime() const { return _mutekiTime; }
-  float FallTime() const { return _fallTime; }
+  int MaxHP() const { return _health.MaxHP(); }
+  int HP() const { return _health.HP(); }
+  int MutekiTime() const { return _health.MutekiTime(); }
+  float FallTime() const { return _health.FallTime(); }
   bool IsFallable() const { return _isFallable; }
   void SetIsFallable(bool on);
-  bool IsFloorDead() const { return _isFloorDead; }
-  void SetIsFloorDead(bool on) { _isFloorDead = on; }
-  bool InitIsFloorDead() const { return _initIsFloorDead; }
-  void SetInitIsFloorDead(bool on) { _initIsFloorDead = _isFloorDead = on; }
+  bool IsFloorDead() const { return _health.IsFloorDead(); }
+  void SetIsFloorDead(bool on) { _health.SetIsFloorDead(on); }
+  bool InitIsFloorDead() const { return _health.InitIsFloorDead(); }
+  void SetInitIsFloorDead(bool on) { _health.SetInitIsFloorDead(on); }
   bool IsLog() const { return _isLog; }
   void SetIsLog(bool on) { _isLog = on; }
-  bool IsLook() const { return _isLook; }
-  void SetIsLook(bool on) { _isLook = on; }
+  bool IsLook() const { return _look.IsLook(); }
+  void SetIsLook(bool on) { _look.SetIsLook(on); }
 
   void AddCallbackOnCatch(Object* owner, std::function<void()> callback);
   void AddCallbackOnRelease(Object* owner, std::function<void()> callback);
@@ -137,7 +139,7 @@ class Human : public CatchableObj {
 
   // The goal a looker turns to, relative to its rest orientation, as (pitch, yaw) in degrees
   // after normalising into (-180, 180] and clamping to the head-turn ellipse.
-  static glm::vec2 ClampLookAngles(float pitch, float yaw);
+  static glm::vec2 ClampLookAngles(float pitch, float yaw) { return HumanLook::ClampLookAngles(pitch, yaw); }
 
  protected:
   void StartUnique() override;
@@ -150,17 +152,9 @@ class Human : public CatchableObj {
   CatchableObj* GetAlternateUnique() override;
 
  private:
-  template <class... A>
-  using List = std::unique_ptr<CallbackList<A...>>;
-  template <class... A>
-  static CallbackList<A...>& Ensure(List<A...>& list);
-  template <class... A>
-  static void Raise(List<A...>& list, A... args);
-
   // The renderer side lives in HumanRender.cpp, away from the physics headers.
   static void DescribeRenderers(ComponentFields<Human>& f);
   void ApplyDieMaterial();
-  void LookAtTarget(Transform& looker, const glm::quat& initAngle, int index);
   static bool EffectOn();
   void PlayEffect(const glm::vec3& position, int type);
 
@@ -174,39 +168,25 @@ class Human : public CatchableObj {
   Ref<CameraImpulseSource> _impulseSource;
   int _childLayer = 20;
   Ref<Transform> _basePos;
-  std::vector<Ref<Transform>> _lookers;
   Ref<AudioSource> _audioSouce;
   std::vector<AssetRef<AudioClip>> _listAudioClip;
   Ref<ChildTrigger> _visibleEventTrigger;
   Ref<Transform> _basePosChild;
   std::vector<Ref<Transform>> _listScalear;
-  List<> _onCatchCallback, _onReleaseCallback, _onDesableAnimationCallback, _onChangePartsMassCallback,
-      _onFlinchCallback, _onFlinchEndCallback;
-  List<const HumanPartsAction&> _onPartsActiion;
   std::unique_ptr<std::map<HumanParts, Ref<HumanChild>>> _humanPartsDictionary;
-  List<float> _onDamage;
-  std::vector<glm::quat> _lookerInitAngle;
-  bool _isGround = true;
   std::unordered_map<Ref<GameObject>, float> _stayObjectDic;
-  float _toughness = 1;
-  float _fallTime = 0;
   bool _isOtherCatch = false;
   bool _isVisible = true;
-  int _maxHp = 10;
-  int _currentHp = 10;
-  glm::vec3 _impactPos{0.0f};
-  Ref<Transform> _LookPlayer;
-  int _mutekiTime = 0;
   Ref<Shield> _haveShield;
   bool _isCanGuard = true;
   AssetRef<AnimatorController> _animFlinch;
-  List<> _actionChangeWaitCallBack;
   bool _isCanChaneAction = true;
   bool _isFallable = true;
-  bool _isFloorDead = true;
-  bool _initIsFloorDead = true;
   bool _isLog = false;
-  bool _isLook = false;
+  // The parts.
+  HumanHealth _health;
+  HumanLook _look;
+  HumanEvents _events;
 };
 
 }  // namespace wf

@@ -51,27 +51,8 @@ void HumanHub::Initialize(int layer) {
   _scale = transform().localScale();
   transform().SetLocalScale(glm::vec3(1.0f));
 
-  int index = ChooseVariantIndex();
-  if (index >= int(_ListHuman.size()) || !_ListHuman[size_t(index)]) {
-    Log::Error("HumanHub " + gameObject().name() + ": no enemy template for variant " + std::to_string(index) +
-               " (_ListHuman has " + std::to_string(_ListHuman.size()) + "); using variant 0");
-    index = 0;
-  }
-  if (_ListHuman.empty() || !_ListHuman[0]) {
-    Log::Error("HumanHub " + gameObject().name() + ": _ListHuman is empty");
-    return;
-  }
-  GameObject* obj = world().Instantiate(*_ListHuman[size_t(index)], &transform());
-  if (!obj) return;
-  obj->SetActive(true);
-  obj->transform().SetLocalPosition(glm::vec3(0.0f));
-  obj->transform().SetLocalEulerAngles(glm::vec3(1.0f));
-  Human* human = obj->GetComponent<Human>();
-  if (!human) {
-    Log::Error("HumanHub " + gameObject().name() + ": template " + _ListHuman[size_t(index)].name() +
-               " has no Human on its root");
-    return;
-  }
+  Human* human = CreateHuman();
+  if (!human) return;
   _activeHuman = Ref<Human>(human);
 
   human->SetChildLayer(_childLayer);
@@ -109,6 +90,35 @@ void HumanHub::Initialize(int layer) {
     if (_showHumanCheckar) _showHumanCheckar->gameObject().SetActive(false);
     return;
   }
+  HideUntilSeen(human->gameObject());
+}
+
+Human* HumanHub::CreateHuman() {
+  int index = ChooseVariantIndex();
+  if (index >= int(_ListHuman.size()) || !_ListHuman[size_t(index)]) {
+    Log::Error("HumanHub " + gameObject().name() + ": no enemy template for variant " + std::to_string(index) +
+               " (_ListHuman has " + std::to_string(_ListHuman.size()) + "); using variant 0");
+    index = 0;
+  }
+  if (_ListHuman.empty() || !_ListHuman[0]) {
+    Log::Error("HumanHub " + gameObject().name() + ": _ListHuman is empty");
+    return nullptr;
+  }
+  GameObject* obj = world().Instantiate(*_ListHuman[size_t(index)], &transform());
+  if (!obj) return nullptr;
+  obj->SetActive(true);
+  obj->transform().SetLocalPosition(glm::vec3(0.0f));
+  obj->transform().SetLocalEulerAngles(glm::vec3(1.0f));
+  Human* human = obj->GetComponent<Human>();
+  if (!human) {
+    Log::Error("HumanHub " + gameObject().name() + ": template " + _ListHuman[size_t(index)].name() +
+               " has no Human on its root");
+    return nullptr;
+  }
+  return human;
+}
+
+void HumanHub::HideUntilSeen(GameObject& enemy) {
   if (Camera* camera = Camera::Main(world())) _cameraTransform = Ref<Transform>(&camera->transform());
   ChildTrigger* checker = _showHumanCheckar.Get();
   if (!checker) {
@@ -117,7 +127,7 @@ void HumanHub::Initialize(int layer) {
     return;
   }
   _showHumanCheckarTransform = Ref<Transform>(&checker->transform());
-  obj->SetActive(false);
+  enemy.SetActive(false);
   checker->AddOnWillRenderObject(this, [this] {
     Camera* current = Camera::Current();
     if (current && current->gameObject().name() != Camera::MAIN_CAMERA_NAME) return;

@@ -42,6 +42,10 @@ class HumanHub : public Behaviour, public IInitializer {
   void Update() override;
 
  private:
+  // The enemy of the variant the stored flags choose, cloned under the hub; none on a broken list.
+  Human* CreateHuman();
+  // Endless battle: the enemy stays hidden until the camera has a clear line of sight to it.
+  void HideUntilSeen(GameObject& enemy);
   void StartVisibleCheck();
   void StopVisibleCheck();
   void VisibleCheck();

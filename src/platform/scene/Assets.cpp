@@ -110,6 +110,23 @@ void AssetDatabase::RegisterFileKind(const std::string& kind, FileLoader loader)
   FileKinds().emplace_back(kind, std::move(loader));
 }
 
+namespace {
+// Required references left empty, named by object path and field.
+void CheckRequiredFields(const GameObject& o, const std::string& path, LoadContext& ctx) {
+  for (auto& c : o.components()) {
+    const ComponentType* type = c->type();
+    if (!type) continue;
+    for (const FieldInfo& f : type->fields)
+      if (f.isSet && !f.isSet(c.get())) {
+        ctx.objectPath = path;
+        ctx.field = f.name;
+        ctx.Error(type->name + " needs this reference; it names nothing");
+      }
+  }
+  for (auto& ch : o.childObjects()) CheckRequiredFields(*ch, path + "/" + ch->name(), ctx);
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
   std::vector<std::string> errors;
   const fs::path root(_root);
@@ -214,6 +231,7 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     auto check = [&](const Prefab& p) {
       LoadContext ctx(this, p.name());
       BuildTemplate(scratch, p, nullptr, ctx);
+      for (auto& root : scratch.roots()) CheckRequiredFields(*root, root->name(), ctx);
       Append(errors, ctx.errors());
       scratch.Clear();
     };

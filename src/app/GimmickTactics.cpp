@@ -80,10 +80,11 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   if (enemies.empty()) return Advice::None;
 
   // Enemies go where a gimmick kills them: into a cannon's mouth, into lava, onto spikes.
-  for (const char* sink : {"GimmickCannonSky", "GimmickMagma", "Needle"}) {
+  // A pane of glass does not kill, but an enemy thrown through it lands hard all the same.
+  for (const char* sink : {"GimmickCannonSky", "GimmickMagma", "Needle", "BreakableGlass"}) {
     std::vector<glm::vec2> targets;
     for (const Seen& g : gimmicks)
-      if (Is(g, sink) && g.state == "armed") targets.push_back(g.screen);
+      if (Is(g, sink) && (g.state == "armed" || g.state == "intact")) targets.push_back(g.screen);
     if (targets.empty()) continue;
     press = enemies[static_cast<size_t>(throwIndex) % enemies.size()];
     aim = *Nearest(targets, press);

@@ -1,5 +1,5 @@
 // GimmickTactics: what the bot does about the gimmicks of the stage in play. It feeds enemies to
-// cannons, lava and spikes, throws props (barrels, iron balls, drones, planks, loose maces) at
+// cannons, lava and spikes, throws them through glass, throws props (barrels, iron balls, drones, planks, loose maces) at
 // enemies, and on stages where only gimmicks kill it leaves the enemies themselves alone.
 #pragma once
 #include <glm/glm.hpp>

@@ -198,6 +198,18 @@ TEST_F(MovingGimmicksTest, AChuteDropsItsTemplateOnItsTimerAndStopsWithItsStage)
   EXPECT_EQ(left, 0u);
 }
 
+TEST_F(MovingGimmicksTest, AChuteWithoutATemplateSaysSoOnceAndDropsNothing) {
+  GameObject* obj = nullptr;
+  std::string log = test::CaptureLog([&] {
+    obj = Build(R"({"name": "Chute", "components": [{"type": "GimmickGenerator", "_duration": 0.2}]})");
+    Seconds(1);
+  });
+  EXPECT_NE(log.find("GimmickGenerator Chute: _generateGimmick is missing; it does nothing"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(obj->GetComponent<GimmickGenerator>()->GeneratedCount(), 0);
+  EXPECT_EQ(obj->GetComponent<GimmickGenerator>()->GimmickStateName(), "stopped");
+}
+
 TEST_F(MovingGimmicksTest, TheCrankFloorCarriesItsRiderAndLetsGoWhenTheWebCatchesIt) {
   GameObject* obj = Build(R"({"name": "Crank", "components": [{"type": "RepeatableMove", "_moveFloor": "Floor",
       "_moveX": 1, "_duration": 0.5, "_roller": "Mount/Roller", "_floorPos": "Mount/Roller/Pin"}],

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bodies/Human.h"
+#include "bodies/HumanHub.h"
 #include "foundation/GameDataManager.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +14,7 @@
 #include "platform/tween/TweenScheduler.h"
 #include "stages/GameStage.h"
 #include "stages/gimmicks/BomBarret.h"
+#include "stages/gimmicks/Crab.h"
 #include "stages/gimmicks/GimmickMagma.h"
 
 namespace wf {
@@ -129,6 +131,34 @@ TEST_F(ShippedGimmickStagesTest, ABarrelThrownAtAnEnemyGoesOffAndKillsThoseNearI
   EXPECT_TRUE(target->IsDead());
   EXPECT_FALSE(barrel->gameObject().activeSelf());
   EXPECT_LT(stage->GetHumanNum(), 3);
+}
+
+// The crab's enemies come from the shipped enemy templates through their hub.
+TEST_F(ShippedGimmickStagesTest, ACrabWhoseListedEnemyDiesAttacksAndItsClawsComeOutHalfASecondLater) {
+  std::vector<std::string> errors;
+  auto prefab = db->AddPrefabFromText("CrabWatch", R"({"name": "CrabWatch", "children": [
+      {"name": "Hub", "components": [{"type": "HumanHub", "_ListHuman": ["Human"], "_animeController": "HumanIdle"}]},
+      {"name": "Crab", "components": [{"type": "Crab", "_attackRect": "Crab/Claws", "_listHuman": ["Hub"]}],
+       "children": [{"name": "Claws"}]}]})", errors);
+  for (auto& e : errors) ADD_FAILURE() << e;
+  ASSERT_TRUE(prefab);
+  GameObject* root = world.Instantiate(*prefab);
+  auto* hub = root->transform().Find("Hub")->GetComponent<HumanHub>();
+  auto* crab = root->transform().Find("Crab")->GetComponent<Crab>();
+  GameObject& claws = root->transform().Find("Crab/Claws")->gameObject();
+  hub->Initialize(0);  // as the stage does: the crab hears of the hub's enemy here
+  Human* enemy = hub->GetActiveHuman();
+  ASSERT_TRUE(enemy);
+  enemy->Initialize();
+  Seconds(0.5f);
+  EXPECT_FALSE(crab->IsAttack());
+  EXPECT_FALSE(claws.activeSelf());
+  enemy->OnBreak();
+  EXPECT_TRUE(crab->IsAttack());
+  Seconds(0.45f);
+  EXPECT_FALSE(claws.activeSelf());
+  Seconds(0.1f);
+  EXPECT_TRUE(claws.activeSelf());
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class GimmickWorld : public BodiesWorld {
   }
   GameObject* Build(const std::string& json, const glm::vec3& at = glm::vec3(0.0f)) {
     std::vector<std::string> errors;
-    std::string name = "T" + std::to_string(_built++);
+    std::string name(1, 'T');
+    name += std::to_string(_built++);  // (not "T" + …: a false -Wstringop-overflow in GCC 12)
     auto p = db.AddPrefabFromText(name, json, errors);
     for (auto& e : errors) ADD_FAILURE() << e;
     if (!p) return nullptr;

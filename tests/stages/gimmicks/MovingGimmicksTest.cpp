@@ -288,7 +288,10 @@ TEST_F(MovingGimmicksTest, TheBirdTurnsTowardTheEnemyThatCameLast) {
   Frames(1);
   auto* bird = obj->GetComponent<Tucan>();
   auto* sense = obj->transform().Find("Sense")->GetComponent<ChildTrigger>();
-  Enemy a = MakeEnemy(0, 5), b = MakeEnemy(1, -5);
+  Enemy headless = MakeEnemy(2, 9), a = MakeEnemy(0, 5), b = MakeEnemy(1, -5);
+  headless.human->SetParts(HumanParts::head, nullptr);
+  sense->OnTriggerEnter(*headless.parts[0]->GetComponent<Collider>());
+  EXPECT_FALSE(bird->IsAttack()) << "no head to turn to";
   for (auto* p : a.parts) p->GetRigidbody()->SetIsKinematic(true);
   for (auto* p : b.parts) p->GetRigidbody()->SetIsKinematic(true);
   sense->OnTriggerEnter(*a.parts[0]->GetComponent<Collider>());

@@ -27,7 +27,7 @@ bool OnScreen(const glm::vec3& p, glm::vec2 size) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(World& world, uint32_t seed) : _world(world), _random(seed) {}
+AutoPlayer::AutoPlayer(World& world, uint32_t seed) : _world(world), _random(seed), _tactics(world) {}
 
 glm::vec2 AutoPlayer::ScreenSize() const {
   if (auto* input = _world.GetSystem<PointerInput>())
@@ -107,7 +107,18 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
         }
       }
       glm::vec2 press, dir;
-      if (!PickThrow(press, dir)) return;
+      _aim.reset();
+      switch (_tactics.Plan(_throws, press, dir)) {
+        case GimmickTactics::Advice::Wait:
+          return;
+        case GimmickTactics::Advice::Throw:
+          _aim = dir;
+          dir = glm::vec2(0, -1);
+          break;
+        case GimmickTactics::Advice::None:
+          if (!PickThrow(press, dir)) return;
+          break;
+      }
       _pos = press;
       _swipeStep = dir * SWIPE_PIXELS;
       input.Feed({PointerAction::Down, _pos.x, _pos.y});
@@ -125,6 +136,9 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
       }
       return;
     case Phase::Swipe:
+      // Toward the gimmick's target as it stands now, from where the finger is.
+      if (_phaseFrames == 0 && _aim && glm::distance(*_aim, _pos) > 1.0f)
+        _swipeStep = glm::normalize(*_aim - _pos) * SWIPE_PIXELS;
       _pos = glm::clamp(_pos + _swipeStep, glm::vec2(1), size - 1.0f);
       input.Feed({PointerAction::Move, _pos.x, _pos.y});
       if (++_phaseFrames >= SWIPE_FRAMES) _phase = Phase::Release;

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/GimmickTactics.h"
 #include "platform/input/PointerSource.h"
 
 namespace wf {
@@ -44,6 +45,8 @@ class AutoPlayer final : public PointerSource {
   double _stageStart = 0;
   int _throws = 0;
   int _undos = 0;
+  GimmickTactics _tactics;
+  std::optional<glm::vec2> _aim;  // a point to fling toward, set by the gimmick tactics
 };
 
 }  // namespace wf

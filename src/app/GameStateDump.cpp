@@ -3,6 +3,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/GimmickDump.h"
+
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "foundation/GameDataManager.h"
@@ -59,6 +61,7 @@ void FillGameDump(World& world, StateDump& dump) {
   if (!stage) return;
   dump.Set("game.stage.id", stage->GetStageId());
   dump.Set("game.stage.clear", stage->IsClear());
+  FillGimmickDump(world, dump);
   Camera* camera = Camera::Main(world);
   for (int i = 0; i < stage->GetHumanNum(); ++i)
     if (Human* h = stage->GetHuman(i); h && !h->IsDead()) dump.Append("game.stage.targets", TargetJson(*h, camera));

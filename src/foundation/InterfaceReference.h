@@ -31,6 +31,11 @@ class InterfaceReference {
 };
 
 template <class T>
+bool IsFieldSet(const InterfaceReference<T>& r) {
+  return r.reference.Get() != nullptr;
+}
+
+template <class T>
 void ReadValue(InterfaceReference<T>& out, const AssetValue& v, LoadContext& ctx) {
   out.reference = Ref<Component>();
   if (v.IsNull()) return;

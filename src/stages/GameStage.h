@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bodies/IHumanGetter.h"
 #include "foundation/IInitializer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Color.h"
@@ -19,7 +20,7 @@ class Human;
 class CatchableObj;
 class Rigidbody;
 
-class GameStage : public Behaviour, public IInitializer {
+class GameStage : public Behaviour, public IInitializer, public IHumanGetter {
   WF_COMPONENT(GameStage)
 
  public:
@@ -29,6 +30,9 @@ class GameStage : public Behaviour, public IInitializer {
   void Initialize();
   // Live target `index`, or none when index is not below the number of live targets.
   Human* GetHuman(int index) const;
+  // The same, for gimmicks that ask any enemy group (a floor that carries the first target).
+  Human* GetHuman(int index) override { return static_cast<const GameStage*>(this)->GetHuman(index); }
+  Transform* GetHumanParent() override { return &transform(); }
   int GetHumanNum() const;
   void SetOnClearCallBack(std::function<void()> onCliearCallback) {
     _onCliearCallback = std::move(onCliearCallback);

@@ -64,6 +64,10 @@ const Breakage BREAKAGES[] = {
     {"missing clip controller", "prefabs/Shield.json", "\"_guardAnim\": \"HumanGuard\"",
      "\"_guardAnim\": \"NoClip\"",
      "prefabs/Shield.json: Shield: _guardAnim: missing animController asset \"NoClip\"", Breakage::UNUSED},
+    {"barrel without its blast volume", "prefabs/LoneBarrel.json", nullptr,
+     "{\"name\": \"LoneBarrel\", \"components\": [{\"type\": \"Rigidbody\"}, {\"type\": \"BomBarret\"}]}\n",
+     "prefabs/LoneBarrel.json: LoneBarrel: _triggerExplotion: BomBarret needs this reference; it names nothing",
+     Breakage::UNUSED},
 };
 
 void PrintTo(const Breakage& b, std::ostream* os) { *os << b.what; }

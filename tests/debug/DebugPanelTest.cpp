@@ -87,7 +87,7 @@ TEST_F(DebugPanel, TheHiddenKeysOpenItThroughThePointerAndTheBackdropShutsIt) {
 TEST_F(DebugPanel, StageRowsListTheActiveBundleAndJumpToTheirStage) {
   Open();
   std::vector<DebugStageSelectButton*> rows = Manager()->StageButtons();
-  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(rows.size(), 24u);
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/No"), "001");
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/Id"), "yard");
   Tap(WINDOW + "StageList/Stage005/Button");
@@ -102,30 +102,30 @@ TEST_F(DebugPanel, PrevBelowTheFirstStageWrapsToTheLastAndSaysSo) {
   Tap(WINDOW + "PrevStage");
   std::string log = EndLog();
   EXPECT_NE(log.find("おおっと"), std::string::npos) << log;
-  EXPECT_EQ(store.GetInt("currentStage", -1), 7);
-  EXPECT_EQ(StageId(), "crowd");
+  EXPECT_EQ(store.GetInt("currentStage", -1), 23);
+  EXPECT_EQ(StageId(), "warp");
   BeginLog();
   Tap(WINDOW + "PrevStage");
   log = EndLog();
-  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from stage 7";
-  EXPECT_EQ(store.GetInt("currentStage", -1), 6);
+  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from stage 23";
+  EXPECT_EQ(store.GetInt("currentStage", -1), 22);
   // Next has no wrap of its own: the stage manager takes the number modulo the list.
   Tap(WINDOW + "NextStage");
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 8);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 24);
   EXPECT_EQ(StageId(), "yard");
 }
 
 TEST_F(DebugPanel, AStoredStagePastTheListStillSteps) {
-  store.SetInt("currentStage", 20);
+  store.SetInt("currentStage", 28);
   Restart();
-  EXPECT_EQ(StageId(), "trio");  // 20 mod 8
+  EXPECT_EQ(StageId(), "trio");  // 28 mod 24
   Open();
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 21);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 29);
   EXPECT_EQ(StageId(), "pillars");
   Tap(WINDOW + "PrevStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 20);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 28);
   Tap(WINDOW + "StageList/Stage002/Button");
   EXPECT_EQ(store.GetInt("currentStage", -1), 1);
   EXPECT_EQ(StageId(), "pair");
@@ -183,11 +183,11 @@ TEST_F(DebugPanel, AFlagRowWithoutCandidatesSaysSoAndChangesNothing) {
 
 TEST_F(DebugPanel, ChangingTheBundleFlagRebuildsTheStageList) {
   Open();
-  ASSERT_EQ(Manager()->StageButtons().size(), 8u);
+  ASSERT_EQ(Manager()->StageButtons().size(), 24u);
   Tap(WINDOW + "FlagList/Level_Bundle/Button");
   EXPECT_EQ(store.GetInt("Level_Bundle", -1), 1);
   Frames(1);
-  EXPECT_EQ(Manager()->StageButtons().size(), 4u);
+  EXPECT_EQ(Manager()->StageButtons().size(), 20u);
   EXPECT_EQ(StageId(), "farYard") << "the stage in play comes from the new bundle";
 }
 

@@ -108,6 +108,8 @@ TEST_P(StageAssetsTest, BuildsWithTargetsFloorAndWallsAndItsEnemiesLandOnTheFloo
 // The rules alone clear a stage: each target, once caught and slammed into the stage's floor,
 // breaks, and the stage reports its clear.
 TEST_P(StageAssetsTest, SlammingEveryTargetIntoTheFloorClearsTheStage) {
+  // With the gimmick-kill flag off, stages meant for gimmick kills play as plain stages.
+  store.SetInt("Gimmick_Kill", 0);
   auto prefab = db->FindPrefab(GetParam());
   ASSERT_TRUE(prefab);
   World world(db);

@@ -166,6 +166,56 @@ Samples Explosion() {
   });
 }
 
+// Many small bright tinkles over a sharp crack.
+Samples GlassBreak() {
+  Noise n(89);
+  BandPass crack, ring;
+  Osc a, b;
+  return Render(0.9f, [&](float t, float u) {
+    float hit = crack.Step(n.Next(), 3800, 1.2f) * Envelope(t, u, 0.0005f, 0.03f) * 3.0f;
+    float shimmer = ring.Step(n.Next(), Sweep(6500, 4200, u), 9.0f) * Envelope(t, u, 0.002f, 0.3f) * 4.0f;
+    float tones = (a.Sine(5200) + b.Sine(7350)) * 0.25f * Envelope(t, u, 0.001f, 0.18f);
+    return hit + shimmer + tones;
+  });
+}
+
+// A creaking wind-up: a rising groan with a ratchet.
+Samples CannonMove() {
+  Noise n(97);
+  LowPass lp;
+  Osc o;
+  return Render(0.8f, [&](float t, float u) {
+    float groan = o.Saw(Sweep(70, 140, u)) * 0.5f;
+    float ratchet = lp.Step(n.Next(), 1800) * (std::fmod(t * 18.0f, 1.0f) < 0.2f ? 1.0f : 0.1f);
+    return (groan + ratchet * 1.5f) * std::min(1.0f, t / 0.05f) * std::min(1.0f, (1.0f - u) * 10.0f);
+  });
+}
+
+// A deep boom with a short pop in front.
+Samples CannonShot() {
+  Noise n(101);
+  LowPass lp;
+  Osc o;
+  return Render(0.9f, [&](float t, float u) {
+    float boom = o.Sine(Sweep(110, 40, std::sqrt(u))) * Envelope(t, u, 0.002f, 0.25f);
+    float pop = lp.Step(n.Next(), Sweep(6000, 400, u)) * Envelope(t, u, 0.0005f, 0.05f);
+    return boom + pop * 2.5f;
+  });
+}
+
+// A hiss with a bubbling undertone, for something sinking into lava.
+Samples LavaHiss() {
+  Noise n(107);
+  BandPass hiss;
+  LowPass lp;
+  Osc o;
+  return Render(1.2f, [&](float t, float u) {
+    float steam = hiss.Step(n.Next(), Sweep(2600, 1200, u), 0.8f);
+    float bubble = o.Sine(90 + 60 * std::sin(2.0f * PI * 7.0f * t)) * 0.3f;
+    return (steam * 2.0f + lp.Step(bubble, 400)) * Envelope(t, u, 0.02f, 0.5f);
+  });
+}
+
 // A short grunt: a falling buzz through two vowel formants.
 Samples Voice(float pitch, float f1, float f2, uint32_t seed) {
   Noise n(seed);
@@ -258,6 +308,10 @@ int main(int argc, char** argv) {
       {"voice2", [] { return Voice(175, 650, 1100, 73); }},
       {"voice3", [] { return Voice(230, 420, 800, 79); }},
       {"button", Button},
+      {"glassBreak", GlassBreak},
+      {"cannonMove", CannonMove},
+      {"cannonShot", CannonShot},
+      {"lavaHiss", LavaHiss},
   };
   for (const auto& [name, make] : clips) {
     Samples s = make();

@@ -110,6 +110,23 @@ void AssetDatabase::RegisterFileKind(const std::string& kind, FileLoader loader)
   FileKinds().emplace_back(kind, std::move(loader));
 }
 
+namespace {
+// Required references left empty, named by object path and field.
+void CheckRequiredFields(const GameObject& o, const std::string& path, LoadContext& ctx) {
+  for (auto& c : o.components()) {
+    const ComponentType* type = c->type();
+    if (!type) continue;
+    for (const FieldInfo& f : type->fields)
+      if (f.isSet && !f.isSet(c.get())) {
+        ctx.objectPath = path;
+        ctx.field = f.name;
+        ctx.Error(type->name + " needs this reference; it names nothing");
+      }
+  }
+  for (auto& ch : o.childObjects()) CheckRequiredFields(*ch, path + "/" + ch->name(), ctx);
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
   std::vector<std::string> errors;
   const fs::path root(_root);
@@ -211,14 +228,20 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
   if (validateScenes) {
     // Binding and reference errors show only when objects are built: build each, then drop it.
     World scratch(this);
-    auto check = [&](const Prefab& p) {
+    auto check = [&](const Prefab& p, const std::string& file) {
       LoadContext ctx(this, p.name());
       BuildTemplate(scratch, p, nullptr, ctx);
+      LoadContext required(this, file);
+      for (auto& root : scratch.roots()) CheckRequiredFields(*root, root->name(), required);
       Append(errors, ctx.errors());
+      Append(errors, required.errors());
       scratch.Clear();
     };
-    for (auto& [name, asset] : _assets[Prefab::kAssetKind]) check(*std::static_pointer_cast<const Prefab>(asset));
-    for (auto& [name, scene] : _scenes) check(*scene);
+    for (auto& [name, asset] : _assets[Prefab::kAssetKind]) {
+      auto src = sources.find(name);
+      check(*std::static_pointer_cast<const Prefab>(asset), src != sources.end() ? src->second.file : name);
+    }
+    for (auto& [name, scene] : _scenes) check(*scene, std::string(SCENE_FOLDER) + "/" + name + ".json");
   }
 
   // A template included many times reports its problems once.

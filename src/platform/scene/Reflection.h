@@ -220,7 +220,23 @@ class StructFields {
 struct FieldInfo {
   std::string name;
   std::function<void(Component*, const AssetValue&, LoadContext&)> read;
+  // Set for a reference the component cannot work without: true when it names something.
+  std::function<bool(const Component*)> isSet;
 };
+
+// Whether a required field names something (overloads for other reference kinds sit beside them).
+template <class T>
+bool IsFieldSet(const Ref<T>& r) {
+  return r.Get() != nullptr;
+}
+template <class T>
+bool IsFieldSet(const AssetRef<T>& r) {
+  return static_cast<bool>(r);
+}
+template <class T>
+bool IsFieldSet(const std::vector<T>& list) {
+  return !list.empty();
+}
 
 class ComponentType {
  public:
@@ -254,7 +270,17 @@ class ComponentFields {
     static_assert(std::is_base_of_v<C, T>);
     _type.fields.push_back({name, [member](Component* c, const AssetValue& v, LoadContext& ctx) {
                               ReadValue(static_cast<C*>(static_cast<T*>(c))->*member, v, ctx);
-                            }});
+                            },
+                            {}});
+    return *this;
+  }
+  // A field that must name something: --validate-assets reports it when it is left empty.
+  template <class F, class C>
+  ComponentFields& RequiredField(const char* name, F C::*member) {
+    Field(name, member);
+    _type.fields.back().isSet = [member](const Component* c) {
+      return IsFieldSet(static_cast<const C*>(static_cast<const T*>(c))->*member);
+    };
     return *this;
   }
   // A field of a part the component holds by value (the part's class lists the component as a

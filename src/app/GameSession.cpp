@@ -258,6 +258,14 @@ int GameSession::Run() {
     FillDump(dump);
     std::printf("%s\n", dump.ToString(2).c_str());
   }
+  // A recording that lost lines would replay another game: the run failed.
+  if (PointerRecorder* recorder = _input ? _input->recorder() : nullptr) {
+    recorder->Flush();
+    if (recorder->failed()) {
+      std::fprintf(stderr, "webfling: %s\n", recorder->failure().c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // line stops the start naming the file and line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include <glm/glm.hpp>
@@ -147,7 +148,18 @@ TEST(AppScriptErrors, BadLineStopsTheStartNamingFileAndLine) {
       {"\n\n{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2\n", ":3: not valid JSON: "},
       {"{\"frame\": 10, \"type\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 2}\n",
        ":2: frame 5 comes after frame 10 on line 1: lines must be in order"},
-      {"{\"frame\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n", ":1: \"frame\" must be a whole number >= 0, got -1"},
+      {"{\"frame\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n",
+       ":1: \"frame\" must be a whole number from 0 to 5184000, got -1"},
+      // Moments that would never come: the replay would run forever.
+      {"{\"frame\": 18446744073709551615, \"type\": \"down\", \"x\": 1, \"y\": 2}\n",
+       ":1: \"frame\" must be a whole number from 0 to 5184000, got 18446744073709551615"},
+      {"{\"t\": 1e300, \"type\": \"down\", \"x\": 1, \"y\": 2}\n",
+       ":1: \"t\" must be a number of seconds from 0 to 86400, got 1e+300"},
+      // A number no double holds, and one no float holds (it would be recorded as inf).
+      {"{\"t\": 0.1, \"type\": \"down\", \"x\": 1e309, \"y\": 5}\n", ":1: not valid JSON: number overflow"},
+      {"{\"t\": 0.1, \"type\": \"down\", \"x\": 1e39, \"y\": 5}\n", ":1: \"x\" must be a number of pixels, got 1e+39"},
+      // Nesting that would overflow the stack of whatever walks or prints it.
+      {std::string(100000, '[') + std::string(100000, ']') + "\n", ":1: not valid JSON: nested deeper than 4 levels"},
       {"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2, \"z\": 3}\n",
        ":1: unknown field \"z\" (expected t or frame, type, x, y)"},
   };
@@ -166,13 +178,33 @@ TEST(AppScriptErrors, BadLineStopsTheStartNamingFileAndLine) {
   }
 }
 
-TEST(AppScriptErrors, MissingScriptIsNamed) {
+TEST(AppScriptErrors, AScriptThatCannotBeReadIsNamed) {
   ScratchFolder dir;
-  std::string script = dir / "none.jsonl";
-  std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--script", script};
+  std::filesystem::create_directory(dir / "folder.jsonl");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir / "none.jsonl", ": cannot read the pointer script"},
+      {dir / "folder.jsonl", ": is a folder, not a pointer script"},
+  };
+  for (auto& [script, what] : cases) {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--script", script};
+    AppResult r = AppProcess().Run(args);
+    EXPECT_EQ(r.status, 2) << Describe(args, r);
+    EXPECT_NE(r.err.find(script + what), std::string::npos) << r.err;
+  }
+}
+
+// A recording that cannot be written fails the run instead of passing it with nothing kept.
+TEST(AppScriptErrors, ARecordingThatCannotBeWrittenFailsTheRun) {
+  ScratchFolder dir;
+  WriteAll(dir / "tap.jsonl", "{\"frame\": 1, \"type\": \"down\", \"x\": 10, \"y\": 20}\n"
+                              "{\"frame\": 3, \"type\": \"up\", \"x\": 10, \"y\": 20}\n");
+  std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--script", dir / "tap.jsonl",
+                                   "--record", "/dev/full"};
   AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 2) << Describe(args, r);
-  EXPECT_NE(r.err.find(script + ": cannot read the pointer script"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 1) << Describe(args, r);
+  EXPECT_NE(r.err.find("webfling: cannot write the pointer recording /dev/full: No space left on device"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

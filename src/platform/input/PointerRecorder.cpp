@@ -1,24 +1,32 @@
 #include "platform/input/PointerRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/input/ScriptedPointer.h"
+#include "platform/log/Log.h"
 
 namespace wf {
 
 std::unique_ptr<PointerRecorder> PointerRecorder::Open(const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "w");
   if (!out) {
     error = "cannot write the pointer recording " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<PointerRecorder>(new PointerRecorder(path, std::move(out)));
+  // An existing file keeps its old mode through O_TRUNC; only a plain file is ours to narrow.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  return std::unique_ptr<PointerRecorder>(new PointerRecorder(path, out));
 }
 
-PointerRecorder::PointerRecorder(std::string path, std::ofstream out)
-    : _path(std::move(path)), _out(std::move(out)) {}
+PointerRecorder::PointerRecorder(std::string path, std::FILE* out) : _path(std::move(path)), _out(out) {}
 
 std::string PointerRecorder::FormatLine(uint64_t frame, const PointerEvent& e) {
   // Nine significant digits bring every float back bit for bit.
@@ -29,11 +37,21 @@ std::string PointerRecorder::FormatLine(uint64_t frame, const PointerEvent& e) {
   return buf;
 }
 
+void PointerRecorder::Fail(int error) {
+  if (failed()) return;
+  _failure = "cannot write the pointer recording " + _path + ": " + std::strerror(error);
+  Log::Error(_failure);
+}
+
 void PointerRecorder::Write(uint64_t frame, const PointerEvent& e) {
-  _out << FormatLine(frame, e) << '\n';
+  std::string line = FormatLine(frame, e);
+  line += '\n';
+  if (std::fwrite(line.data(), 1, line.size(), _out.get()) != line.size()) Fail(errno);
   ++_lines;
 }
 
-void PointerRecorder::Flush() { _out.flush(); }
+void PointerRecorder::Flush() {
+  if (std::fflush(_out.get()) != 0) Fail(errno);
+}
 
 }  // namespace wf

@@ -1,7 +1,9 @@
 #include "platform/input/ScriptedPointer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/PointerInput.h"
+#include "platform/scene/JsonLimits.h"
 
 namespace wf {
 
@@ -30,6 +33,18 @@ namespace {
 
 // A time a little short of its line still counts: frame times are sums of float steps.
 constexpr double TIME_TOLERANCE = 1e-6;
+// A line is one flat object; anything nested is refused before it is walked.
+constexpr int MAX_LINE_DEPTH = 4;
+// A script is replayed frame by frame: a moment past a day of play would never come.
+constexpr uint64_t MAX_FRAME = 24ull * 60 * 60 * 60;
+constexpr double MAX_TIME = 24.0 * 60 * 60;
+// What an error message quotes of a bad value.
+constexpr size_t MAX_QUOTE = 60;
+
+std::string Quote(const json& v) {
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  return s.size() > MAX_QUOTE ? s.substr(0, MAX_QUOTE - 3) + "..." : s;
+}
 
 bool ReadCoordinate(const json& line, const char* key, float& out, std::string& error) {
   auto it = line.find(key);
@@ -37,8 +52,9 @@ bool ReadCoordinate(const json& line, const char* key, float& out, std::string& 
     error = std::string("missing \"") + key + "\" (screen pixels)";
     return false;
   }
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
-    error = std::string("\"") + key + "\" must be a number of pixels, got " + it->dump();
+  // A pixel is a float: a double beyond its range would become infinity.
+  if (!it->is_number() || !std::isfinite(it->get<double>()) || std::abs(it->get<double>()) > FLT_MAX) {
+    error = std::string("\"") + key + "\" must be a number of pixels, got " + Quote(*it);
     return false;
   }
   out = static_cast<float>(it->get<double>());
@@ -48,7 +64,7 @@ bool ReadCoordinate(const json& line, const char* key, float& out, std::string& 
 // Fills entry from one parsed line, or says what is wrong with it.
 bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& error) {
   if (!line.is_object()) {
-    error = "expected a JSON object, got " + line.dump();
+    error = "expected a JSON object, got " + Quote(line);
     return false;
   }
   static const char* const known[] = {"t", "frame", "type", "x", "y"};
@@ -68,15 +84,17 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
   }
   if (hasT) {
     const json& t = line["t"];
-    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0) {
-      error = "\"t\" must be a number of seconds >= 0, got " + t.dump();
+    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0 ||
+        t.get<double>() > MAX_TIME) {
+      error = "\"t\" must be a number of seconds from 0 to " + std::to_string(int(MAX_TIME)) + ", got " + Quote(t);
       return false;
     }
     entry.time = t.get<double>();
   } else {
     const json& f = line["frame"];
-    if (!f.is_number_unsigned()) {  // negative and fractional numbers are not frames
-      error = "\"frame\" must be a whole number >= 0, got " + f.dump();
+    // Negative and fractional numbers are not frames.
+    if (!f.is_number_unsigned() || f.get<uint64_t>() > MAX_FRAME) {
+      error = "\"frame\" must be a whole number from 0 to " + std::to_string(MAX_FRAME) + ", got " + Quote(f);
       return false;
     }
     entry.byFrame = true;
@@ -88,7 +106,8 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
     error = "missing \"type\" (down, move or up)";
     return false;
   }
-  std::string name = type->is_string() ? type->get<std::string>() : type->dump();
+  std::string name = type->is_string() ? type->get<std::string>() : Quote(*type);
+  if (name.size() > MAX_QUOTE) name = name.substr(0, MAX_QUOTE - 3) + "...";
   if (name == "down") {
     entry.event.action = PointerAction::Down;
   } else if (name == "move") {
@@ -107,6 +126,11 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
 
 std::unique_ptr<ScriptedPointer> ScriptedPointer::Load(const std::string& path,
                                                        std::vector<std::string>& errors) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errors.push_back(path + ": is a folder, not a pointer script");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors.push_back(path + ": cannot read the pointer script");
@@ -114,6 +138,10 @@ std::unique_ptr<ScriptedPointer> ScriptedPointer::Load(const std::string& path,
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    errors.push_back(path + ": cannot read the pointer script");
+    return nullptr;
+  }
   return Parse(text.str(), path, errors);
 }
 
@@ -139,11 +167,9 @@ std::unique_ptr<ScriptedPointer> ScriptedPointer::Parse(std::string_view text,
     };
     json line;
     try {
-      line = json::parse(raw);
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      size_t cut = what.find("] ");
-      fail("not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+      line = ParseBoundedJson<json>(raw, MAX_LINE_DEPTH);
+    } catch (const std::exception& e) {  // bad text, a number no double holds, deep nesting
+      fail("not valid JSON: " + JsonErrorText(e));
       continue;
     }
     Entry entry;

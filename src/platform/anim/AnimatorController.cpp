@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/scene/Assets.h"
@@ -38,11 +39,12 @@ class Reader {
       Error(where, "expected a number, got " + v.Dump());
       return false;
     }
-    out = float(v.AsNumber());
-    if (!std::isfinite(out)) {
+    // Checked as a double: a value beyond a float's range must not be converted.
+    if (!(std::abs(v.AsNumber()) <= std::numeric_limits<float>::max())) {
       Error(where, "expected a finite number");
       return false;
     }
+    out = float(v.AsNumber());
     return true;
   }
   bool Bool(const AssetValue& v, const std::string& where, bool& out) {

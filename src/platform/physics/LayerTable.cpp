@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/scene/Assets.h"
+#include "platform/scene/JsonLimits.h"
 
 namespace wf {
 
@@ -57,7 +58,7 @@ LayerTable LayerTable::FromJsonText(const std::string& text, const std::string& 
   };
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = ParseBoundedJson<nlohmann::json>(text, 8);
   } catch (const std::exception& e) {
     fail(std::string("not valid JSON: ") + e.what());
   }

@@ -1,5 +1,7 @@
 #include "platform/scene/AssetValue.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 namespace wf {
@@ -27,7 +29,9 @@ int64_t AssetValue::AsInt() const {
   const Json& j = J(_json);
   if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
   if (j.is_number_integer()) return j.get<int64_t>();
-  return static_cast<int64_t>(j.get<double>());
+  double d = j.get<double>();
+  if (!(d > -9.2e18 && d < 9.2e18)) return d > 0 ? INT64_MAX : INT64_MIN;  // no cast past the range
+  return static_cast<int64_t>(d);
 }
 
 std::string AssetValue::AsString() const { return IsString() ? J(_json).get<std::string>() : std::string(); }

@@ -41,6 +41,9 @@ std::vector<std::string> ComponentRegistry::Names() const {
 
 namespace {
 
+// A float field takes only what a float holds; a larger double would become infinity.
+bool InFloatRange(double d) { return std::abs(d) <= std::numeric_limits<float>::max(); }
+
 bool ReadWhole(const AssetValue& v, LoadContext& ctx, double lo, double hi, const char* what,
                int64_t& out) {
   if (!v.IsNumber() || std::floor(v.AsNumber()) != v.AsNumber()) {
@@ -58,7 +61,7 @@ bool ReadWhole(const AssetValue& v, LoadContext& ctx, double lo, double hi, cons
 
 bool ReadNumbers(const AssetValue& v, LoadContext& ctx, size_t n, const char* what, float* out) {
   bool ok = v.IsArray() && v.Size() == n;
-  for (size_t i = 0; ok && i < n; ++i) ok = v.At(i).IsNumber();
+  for (size_t i = 0; ok && i < n; ++i) ok = v.At(i).IsNumber() && InFloatRange(v.At(i).AsNumber());
   if (!ok) {
     ctx.Error(std::string("expected ") + what + ", got " + v.Dump());
     return false;
@@ -106,6 +109,10 @@ void ReadValue(uint32_t& out, const AssetValue& v, LoadContext& ctx) {
 void ReadValue(float& out, const AssetValue& v, LoadContext& ctx) {
   if (!v.IsNumber()) {
     ctx.Error("expected a number, got " + v.Dump());
+    return;
+  }
+  if (!InFloatRange(v.AsNumber())) {
+    ctx.Error("expected a number, got " + v.Dump() + " (out of range)");
     return;
   }
   out = static_cast<float>(v.AsNumber());

@@ -1,9 +1,11 @@
 #include "platform/scene/TemplateExpander.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/JsonLimits.h"
 #include "platform/scene/Reflection.h"
 
 namespace wf {
@@ -11,6 +13,23 @@ namespace wf {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Every reader of a document recurses into it: a file nested deeper is refused when parsed.
+constexpr int MAX_DOCUMENT_DEPTH = 200;
+// Objects below objects, included templates counted in; deeper trees are refused.
+constexpr int MAX_OBJECT_DEPTH = 64;
+
+int DepthOf(const TemplateNode& n) {
+  int d = 0;
+  for (const TemplateNode* p = n.parent; p; p = p->parent) ++d;
+  return d;
+}
+
+int HeightOf(const TemplateNode& n) {
+  int h = 0;
+  for (auto& ch : n.children) h = std::max(h, 1 + HeightOf(*ch));
+  return h;
+}
 
 AssetValue V(const Json& j) { return AssetValue(&j); }
 
@@ -88,6 +107,11 @@ void Expansion::Scene(const Json& doc) {
 void Expansion::Object(const Json& j, TemplateNode& parent, const TemplateNode* scope,
                        const std::string& defaultName) {
   std::string parentPath = TemplateExpander::PathOf(parent);
+  if (DepthOf(parent) >= MAX_OBJECT_DEPTH) {
+    At(parentPath, "children");
+    _ctx.Error("objects are nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+    return;
+  }
   auto join = [&](const std::string& name) { return parentPath.empty() ? name : parentPath + "/" + name; };
   if (!j.is_object()) {
     At(parentPath, "-");
@@ -190,6 +214,11 @@ bool Expansion::Instance(const Json& j, TemplateNode& n, const std::string& path
     _ctx.Error("prefab \"" + name + "\" could not be read");
     return false;
   }
+  if (DepthOf(n) + HeightOf(*inner->root()) >= MAX_OBJECT_DEPTH) {
+    _ctx.Error("prefab \"" + name + "\" here nests objects deeper than " + std::to_string(MAX_OBJECT_DEPTH) +
+               " levels");
+    return false;
+  }
   std::unordered_map<const TemplateNode*, const TemplateNode*> map;
   TemplateNode* parent = n.parent;
   CopyNode(*inner->root(), n, map);
@@ -212,8 +241,11 @@ void Expansion::Transform(const Json& j, TemplateNode& n, const std::string& pat
     } else if (it.key() == "rotation") {
       ReadValue(n.rotation, V(*it), _ctx);
     } else if (it.key() == "scale") {
-      if (it->is_number())
-        n.scale = glm::vec3(it->get<float>());
+      float uniform = 1.0f;
+      if (it->is_number()) {
+        ReadValue(uniform, V(*it), _ctx);
+        n.scale = glm::vec3(uniform);
+      }
       else if (it->is_array() && it->size() == 3)
         ReadValue(n.scale, V(*it), _ctx);
       else
@@ -328,8 +360,16 @@ void Expansion::Component(const Json& j, TemplateNode& n, const TemplateNode* sc
 }  // namespace
 
 std::shared_ptr<const void> TemplateExpander::Parse(const std::string& text, LoadContext& ctx) {
+  ctx.objectPath = "-";
+  ctx.field = "-";
   try {
-    return std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
+    return std::make_shared<const Json>(ParseBoundedJson<Json>(text, MAX_DOCUMENT_DEPTH, true));
+  } catch (const JsonTooDeep& e) {
+    ctx.Error(std::string("bad JSON: ") + e.what());
+    return nullptr;
+  } catch (const Json::out_of_range& e) {  // a number no double holds
+    ctx.Error("bad JSON: " + JsonErrorText(e));
+    return nullptr;
   } catch (const Json::parse_error& e) {
     size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
     size_t line = 1, column = 1;

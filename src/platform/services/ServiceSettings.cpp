@@ -9,9 +9,13 @@
 #include <stdexcept>
 
 #include "platform/log/Log.h"
+#include "platform/scene/JsonLimits.h"
 
 namespace wf {
 namespace {
+
+// The defaults are a few levels of sections; anything deeper is not ours.
+constexpr int MAX_DEPTH = 16;
 
 enum class Kind { Number, Int, SdkKey, AdUnit, Name };
 
@@ -103,10 +107,22 @@ bool ServiceSettings::IsValidAdUnit(const std::string& id) {
   return true;
 }
 
+const char* ServiceSettings::StoredType(const std::string& key) {
+  if (key.rfind(KEY_PREFIX, 0) != 0) return nullptr;
+  const Field* f = FindField(key.substr(std::char_traits<char>::length(KEY_PREFIX)));
+  if (!f) return nullptr;
+  return IsText(f->kind) ? "string" : f->kind == Kind::Int ? "int" : "float";
+}
+
 std::vector<std::string> ServiceSettings::Check(const std::string& jsonText,
                                                 const std::string& file) {
   std::vector<std::string> errors;
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  nlohmann::json doc;
+  try {
+    doc = ParseBoundedJson<nlohmann::json>(jsonText, MAX_DEPTH);
+  } catch (const std::exception&) {
+    doc = nlohmann::json::value_t::discarded;
+  }
   if (doc.is_discarded() || !doc.is_object()) {
     errors.push_back(file + ": not a JSON object");
     return errors;
@@ -144,7 +160,7 @@ ServiceSettings ServiceSettings::Load(const std::string& path) {
     throw std::runtime_error(all);
   }
   std::map<std::string, nlohmann::json> flat;
-  Flatten(nlohmann::json::parse(text.str()), "", flat);
+  Flatten(ParseBoundedJson<nlohmann::json>(text.str(), MAX_DEPTH), "", flat);
   ServiceSettings s;
   for (auto& [p, v] : flat) {
     Default d;

@@ -1,5 +1,5 @@
-// A settings file that cannot be used is moved aside untouched, the game starts from defaults,
-// and the error line says where the old file went.
+// A damaged settings file is moved aside untouched, the game starts from defaults, and the error
+// line says where the old file went; one that only cannot be opened is left where it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,8 +33,7 @@ std::string Garbage(size_t n) {
 
 struct BadFile {
   const char* name;
-  // Puts the bad file in place and returns the bytes that must survive (of the file itself, or
-  // of the one file inside when it is a folder).
+  // Puts the bad file in place and returns the bytes that must survive.
   std::string (*make)(const ScratchDir& dir);
 };
 
@@ -73,11 +72,6 @@ const BadFile BAD_FILES[] = {
        test::WriteAll(d / "settings.db-wal", "old log");
        return bytes;
      }},
-    {"FolderInItsPlace", [](const ScratchDir& d) {
-       fs::create_directory(d / "settings.db");
-       test::WriteAll(d / "settings.db/inside.txt", "keep me");
-       return std::string("keep me");
-     }},
 };
 
 class SettingsRecovery : public ::testing::TestWithParam<BadFile> {
@@ -103,7 +97,6 @@ class SettingsRecovery : public ::testing::TestWithParam<BadFile> {
 
 TEST_P(SettingsRecovery, MovesTheFileAsideUntouchedAndStartsFromDefaults) {
   const std::string kept = GetParam().make(_dir);
-  const bool isFolder = fs::is_directory(_dir / "settings.db");
   const bool hadLog = fs::exists(_dir / "settings.db-wal");
 
   std::string aside;
@@ -113,7 +106,7 @@ TEST_P(SettingsRecovery, MovesTheFileAsideUntouchedAndStartsFromDefaults) {
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(startedEmpty);
   EXPECT_EQ(fs::path(aside).parent_path(), fs::path(_dir.path()));
-  EXPECT_TRUE(test::ReadAll(isFolder ? aside + "/inside.txt" : aside) == kept);
+  EXPECT_TRUE(test::ReadAll(aside) == kept);
   if (hadLog) {
     EXPECT_EQ(test::ReadAll(aside + "-wal"), "old log");
   }
@@ -125,7 +118,7 @@ TEST_P(SettingsRecovery, MovesTheFileAsideUntouchedAndStartsFromDefaults) {
   SettingsStore again(_dir.path());
   EXPECT_TRUE(again.recoveredFrom().empty());
   EXPECT_EQ(again.GetInt("afterRecovery"), 5);
-  EXPECT_TRUE(test::ReadAll(isFolder ? aside + "/inside.txt" : aside) == kept);
+  EXPECT_TRUE(test::ReadAll(aside) == kept);
   EXPECT_EQ(test::Mode(_dir / "settings.db"), 0600u);
 }
 
@@ -145,31 +138,80 @@ TEST(SettingsRecoveryNaming, ASecondRecoveryKeepsTheFirstOldFile) {
   EXPECT_EQ(test::ReadAll(second), "second bad file");
 }
 
-// Root reads every file, so the unreadable case runs in a child that has given up root.
-TEST(SettingsRecoveryUnreadable, AFileThatCannotBeReadIsMovedAside) {
+// What cannot be opened is not damage: it stays where it is, untouched, the error line says why
+// and the run keeps its settings in memory. Root opens every file, so each case runs in a child
+// that has given up root.
+TEST(SettingsRecoveryUnavailable, AFileThatCannotBeOpenedIsLeftInPlaceWithTheReason) {
+  struct Case {
+    const char* name;
+    void (*make)(const ScratchDir& dir);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"unreadable", [](const ScratchDir& d) {
+         test::WriteAll(d / "settings.db", "valid or not, nobody can read this");
+         ::chmod((d / "settings.db").c_str(), 0);
+       }, "cannot open it for reading and writing: Permission denied"},
+      {"a folder", [](const ScratchDir& d) {
+         fs::create_directory(d / "settings.db");
+         test::WriteAll(d / "settings.db/inside.txt", "keep me");
+       }, "it is a folder, not a file"},
+      {"a link", [](const ScratchDir& d) {
+         test::WriteAll(d / "elsewhere.db", "");
+         fs::create_symlink(d / "elsewhere.db", d / "settings.db");
+       }, "it is a symbolic link, which is not followed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir, logs;
+    c.make(dir);
+    auto before = [&] {
+      std::string names;
+      for (auto& e : fs::directory_iterator(dir.path())) names += e.path().filename().string() + " ";
+      return names;
+    };
+    std::string listed = before();
+    bool root = ::geteuid() == 0;
+    if (root) {
+      ::chmod(dir.path().c_str(), 0777);
+      ::chmod(logs.path().c_str(), 0777);
+    }
+    int rc = test::RunInChild([&] {
+      if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+      Log::ResetCounts();
+      if (!Log::OpenFile(logs.path())) return 11;
+      SettingsStore s(dir.path());
+      if (!s.recoveredFrom().empty()) return 12;
+      s.SetInt("k", 2);
+      s.Flush();
+      if (s.GetInt("k") != 2) return 13;
+      return Log::ErrorCount() == 1 ? 0 : 14;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(before(), listed);  // nothing moved aside, nothing created
+    std::string log = test::ReadAll(logs / "log.txt");
+    EXPECT_NE(log.find(c.why), std::string::npos) << log;
+    EXPECT_NE(log.find("in memory only"), std::string::npos) << log;
+  }
+}
+
+// A data folder reached through a link (a folder on another disk) is used like any other.
+TEST(SettingsStoreThroughALink, SettingsAreKeptWhenTheFolderIsALink) {
   ScratchDir dir;
-  const std::string bytes = "valid or not, nobody can read this";
-  test::WriteAll(dir / "settings.db", bytes);
-  ::chmod((dir / "settings.db").c_str(), 0);
-  bool root = ::geteuid() == 0;
-  if (root) ::chmod(dir.path().c_str(), 0777);
-
-  int rc = test::RunInChild([&] {
-    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
-    SettingsStore s(dir.path());
-    if (s.recoveredFrom().empty()) return 11;
-    s.SetInt("fresh", 1);
-    return 0;
-  });
-  ASSERT_EQ(rc, 0);
-
-  std::vector<fs::path> aside;
-  for (auto& e : fs::directory_iterator(dir.path()))
-    if (e.path().filename().string().rfind("settings.db.", 0) == 0) aside.push_back(e.path());
-  ASSERT_EQ(aside.size(), 1u);
-  ::chmod(aside[0].c_str(), 0600);
-  EXPECT_EQ(test::ReadAll(aside[0].string()), bytes);
-  EXPECT_EQ(SettingsStore(dir.path()).GetInt("fresh"), 1);
+  fs::create_directory(dir / "real");
+  fs::create_directory_symlink(dir / "real", dir / "link");
+  Log::ResetCounts();
+  {
+    SettingsStore s(dir / "link");
+    s.SetInt("currentStage", 4);
+  }
+  SettingsStore again(dir / "link/");
+  EXPECT_EQ(again.GetInt("currentStage"), 4);
+  EXPECT_TRUE(again.recoveredFrom().empty());
+  EXPECT_EQ(Log::ErrorCount(), 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "real/settings.db"));
+  for (auto& e : fs::directory_iterator(dir / "real"))
+    EXPECT_EQ(e.path().filename().string().find("unusable"), std::string::npos) << e.path();
 }
 
 TEST(SettingsRecoveryUnavailable, AMissingFolderKeepsTheRunsSettingsInMemory) {

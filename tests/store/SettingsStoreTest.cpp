@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "store/StoreTestSupport.h"
@@ -16,35 +17,59 @@ namespace {
 
 using test::ScratchDir;
 
-TEST(SettingsStore, ReadsAreTypedAndOnlyAnIntWidensToAFloat) {
+// A value of another type reads as the number it holds (a hand-edited file, an old --set), so
+// progress is never read as a default and then overwritten; one holding no number reads as the
+// default with one warning per key.
+TEST(SettingsStore, ReadsTakeTheNumberAValueOfAnotherTypeHolds) {
   SettingsStore s("");
   s.SetInt("i", 3);
   s.SetFloat("f", 2.5f);
+  s.SetFloat("whole", 12.0f);
   s.SetString("s", "text");
+  s.SetString("twelve", "12");
+  s.SetString("half", "12.5");
+  s.SetFloat("huge", 3e9f);
+  s.SetFloat("nan", std::nanf(""));
 
   struct Case {
     const char* key;
     int32_t asInt;
     float asFloat;
     std::string asString;
+    bool warns;  // reading it as an int or a float logs a line
   };
-  // Defaults below: 7, -1.5 and "none"; a value of another type reads as the default.
+  // Defaults below: 7, -1.5 and "none".
   const Case cases[] = {
-      {"i", 3, 3.0f, "none"},
-      {"f", 7, 2.5f, "none"},
-      {"s", 7, -1.5f, "text"},
-      {"absent", 7, -1.5f, "none"},
+      {"i", 3, 3.0f, "3", false},
+      {"f", 2, 2.5f, "2.5", true},  // toward zero, said once
+      {"whole", 12, 12.0f, "12", false},
+      {"twelve", 12, 12.0f, "12", false},
+      {"half", 12, 12.5f, "12.5", true},
+      {"s", 7, -1.5f, "text", true},
+      {"huge", 7, 3e9f, "3e+09", true},  // beyond an int
+      {"nan", 7, std::nanf(""), "nan", true},
+      {"absent", 7, -1.5f, "none", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
+    Log::ResetCounts();
     EXPECT_EQ(s.GetInt(c.key, 7), c.asInt);
-    EXPECT_EQ(s.GetFloat(c.key, -1.5f), c.asFloat);
+    EXPECT_EQ(s.GetInt(c.key, 7), c.asInt);
+    float f = s.GetFloat(c.key, -1.5f);
+    if (std::isnan(c.asFloat))
+      EXPECT_TRUE(std::isnan(f));
+    else
+      EXPECT_EQ(f, c.asFloat);
     EXPECT_EQ(s.GetString(c.key, "none"), c.asString);
     EXPECT_EQ(s.HasKey(c.key), std::string(c.key) != "absent");
+    EXPECT_EQ(Log::WarningCount(), c.warns ? 1 : 0);
   }
+  // Reading never wrote the default back.
+  EXPECT_EQ(s.GetString("s"), "text");
 
-  s.SetFloat("i", 0.25f);  // a write replaces the type too
-  EXPECT_EQ(s.GetInt("i", 7), 7);
+  Log::ResetCounts();
+  s.SetFloat("i", 0.25f);  // a write replaces the type too, and says so
+  EXPECT_EQ(Log::WarningCount(), 1);
   EXPECT_EQ(s.GetFloat("i"), 0.25f);
 }
 

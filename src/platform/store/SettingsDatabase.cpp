@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -55,19 +56,24 @@ SettingsDatabase::OpenStatus PrepareFile(const std::string& path, std::string& w
     ::close(fd);
     return Status::Ok;
   }
+  // Not damage: something else stands where the file belongs, which is the player's to sort out.
   if (S_ISDIR(st.st_mode)) {
     why = "it is a folder, not a file";
-    return Status::Unusable;
+    return Status::Unavailable;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    why = "it is a symbolic link, which is not followed";
+    return Status::Unavailable;
   }
   if (!S_ISREG(st.st_mode)) {
     why = "it is not a regular file";
-    return Status::Unusable;
+    return Status::Unavailable;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     int e = errno;
     why = "cannot open it for reading and writing: " + ErrnoText(e);
-    return (e == EACCES || e == EPERM) ? Status::Unusable : Status::Unavailable;
+    return Status::Unavailable;
   }
   if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);  // settings may hold service keys
   // Judged before SQLite opens it: SQLite may reset the -wal companion of a file it then rejects.
@@ -88,6 +94,18 @@ SettingsDatabase::OpenStatus PrepareFile(const std::string& path, std::string& w
   return Status::Ok;
 }
 
+// path with its folder resolved to the real one (links and all); path itself when that fails.
+std::string RealFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  if (resolved.back() != '/') resolved += '/';
+  return resolved + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 std::string Stamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -95,6 +113,12 @@ std::string Stamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
   return text;
+}
+
+// A column as text; SQLite gives NULL for a NULL value or when out of memory.
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 const char* TypeName(const SettingsDatabase::Value& v) {
@@ -123,16 +147,11 @@ SettingsDatabase::OpenStatus SettingsDatabase::Fail(int rc, const std::string& w
   why = what + ": " + (_db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(rc));
   Close();
   switch (rc & 0xff) {
-    // The file itself is at fault: not a database, damaged, or not ours (another schema).
+    // Only damage moves a file aside: not a database, or corrupt.
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_ERROR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_MISMATCH: return OpenStatus::Unusable;
-    // Busy, out of memory or disk, I/O trouble: the file may be fine, so leave it be.
+    case SQLITE_CORRUPT: return OpenStatus::Unusable;
+    // Cannot be opened, busy, out of memory or disk, I/O trouble: the file may be fine, so it
+    // is left alone and the error says why.
     default: return OpenStatus::Unavailable;
   }
 }
@@ -143,6 +162,15 @@ bool SettingsDatabase::Prepare(Statement& stmt, const char* sql, std::string& wh
   stmt.reset(raw);
   if (rc == SQLITE_OK) return true;
   why = std::string("preparing \"") + sql + "\"";
+  return false;
+}
+
+bool SettingsDatabase::Bound(const Statement& stmt, int rc, std::string& why) {
+  if (rc == SQLITE_OK) return true;
+  // A value too big to bind (or no memory): the statement must not run with a missing value.
+  why = std::string("binding a value: ") + sqlite3_errstr(rc);
+  sqlite3_reset(stmt.get());
+  sqlite3_clear_bindings(stmt.get());
   return false;
 }
 
@@ -162,10 +190,13 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
   _path = path;
   values.clear();
   if (OpenStatus s = PrepareFile(path, why); s != OpenStatus::Ok) return s;
+  // SQLite refuses a path with a link anywhere in it when told not to follow links; the folder
+  // may well be one (a data folder on another disk), only the file itself may not.
+  std::string real = RealFolder(path);
 
   sqlite3* raw = nullptr;
   int rc =
-      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+      sqlite3_open_v2(real.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   _db.reset(raw);  // a handle comes back even on failure and must be closed
   if (rc != SQLITE_OK) return Fail(rc, "opening it", why);
   sqlite3_extended_result_codes(_db.get(), 1);
@@ -189,7 +220,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Check(bool& fresh, std::string& w
   if (!Prepare(check, "PRAGMA quick_check", why, rc)) return Fail(rc, "reading it", why);
   rc = sqlite3_step(check.get());
   if (rc != SQLITE_ROW) return Fail(rc, "checking it", why);
-  std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  std::string verdict = ColumnText(check.get(), 0);
   check.reset();
   if (verdict != "ok") {
     Close();
@@ -218,7 +249,11 @@ SettingsDatabase::OpenStatus SettingsDatabase::Check(bool& fresh, std::string& w
     return OpenStatus::Unusable;
   }
   // Preparing reads the table's shape without writing: a table of other columns fails here.
-  if (!fresh && !PrepareStatements(why, rc)) return Fail(rc, why, why);
+  if (!fresh && !PrepareStatements(why, rc)) {
+    why = "its settings table has another shape (" + why + ": " + sqlite3_errmsg(_db.get()) + ")";
+    Close();
+    return OpenStatus::Unusable;
+  }
   return OpenStatus::Ok;
 }
 
@@ -228,7 +263,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::SetUp(bool fresh, std::string& wh
   if (!Prepare(wal, "PRAGMA journal_mode=WAL", why, rc)) return Fail(rc, "setting it up", why);
   rc = sqlite3_step(wal.get());
   if (rc != SQLITE_ROW) return Fail(rc, "setting it up", why);
-  std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.get(), 0));
+  std::string mode = ColumnText(wal.get(), 0);
   wal.reset();
   if (mode != "wal")
     Log::Warning("settings: " + _path + " runs in journal mode " + mode + ", not WAL");
@@ -265,10 +300,8 @@ bool SettingsDatabase::PrepareStatements(std::string& why, int& rc) {
 bool SettingsDatabase::Load(std::map<std::string, Value>& values, std::string& why, int& rc) {
   sqlite3_stmt* q = _select.get();
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(q, 0)));
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-    std::string type = t ? t : "";
+    std::string key = ColumnText(q, 0);
+    std::string type = ColumnText(q, 1);
     int stored = sqlite3_column_type(q, 2);
     bool ok = false;
     if (type == "int" && stored == SQLITE_INTEGER) {
@@ -284,8 +317,7 @@ bool SettingsDatabase::Load(std::map<std::string, Value>& values, std::string& w
       values.insert_or_assign(key, std::nanf(""));  // SQLite stores a NaN as NULL
       ok = true;
     } else if (type == "string" && stored == SQLITE_TEXT) {
-      const char* v = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-      values.insert_or_assign(key, std::string(v, static_cast<size_t>(sqlite3_column_bytes(q, 2))));
+      values.insert_or_assign(key, ColumnText(q, 2));
       ok = true;
     }
     // Only a hand-edited file gets here; the row stays in the file untouched.
@@ -309,24 +341,26 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
     const std::string& key = it->first;
     if (!it->second) {
-      sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()),
-                        SQLITE_TRANSIENT);
-      ok = Step(_delete, why);
+      ok = Bound(_delete, sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()),
+                                            SQLITE_TRANSIENT),
+                 why) &&
+           Step(_delete, why);
       continue;
     }
     const Value& v = *it->second;
     sqlite3_stmt* u = _upsert.get();
-    sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(u, 2, TypeName(v), -1, SQLITE_STATIC);
-    if (auto* i = std::get_if<int32_t>(&v)) {
-      sqlite3_bind_int(u, 3, *i);
+    int rc = sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(u, 2, TypeName(v), -1, SQLITE_STATIC);
+    if (rc != SQLITE_OK) {
+    } else if (auto* i = std::get_if<int32_t>(&v)) {
+      rc = sqlite3_bind_int(u, 3, *i);
     } else if (auto* f = std::get_if<float>(&v)) {
-      sqlite3_bind_double(u, 3, static_cast<double>(*f));
+      rc = sqlite3_bind_double(u, 3, static_cast<double>(*f));
     } else {
       const std::string& s = std::get<std::string>(v);
-      sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    ok = Step(_upsert, why);
+    ok = Bound(_upsert, rc, why) && Step(_upsert, why);
   }
   if (ok) ok = Step(_commit, why);
   if (!ok && !sqlite3_get_autocommit(_db.get())) {

@@ -1,6 +1,6 @@
 // SettingsDatabase: the SQLite file behind the settings store: one table of typed values in WAL
-// mode, created 0600. It owns the connection and its prepared statements; a file it cannot use
-// is reported as such so the store can move it aside (kept, never deleted).
+// mode, created 0600. It owns the connection and its prepared statements; a damaged file is
+// reported as such so the store can move it aside (kept, never deleted).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -20,8 +20,8 @@ class SettingsDatabase {
   using Changes = std::map<std::string, std::optional<Value>>;  // nullopt = delete
   enum class OpenStatus {
     Ok,
-    Unusable,     // not a database, corrupt, a folder, unreadable: move it aside
-    Unavailable,  // busy, disk error, missing folder: leave the file alone
+    Unusable,     // not a database, corrupt, a table of another shape: move it aside
+    Unavailable,  // cannot be opened, busy, disk error, missing folder: leave the file alone
   };
 
   SettingsDatabase() = default;
@@ -61,6 +61,8 @@ class SettingsDatabase {
   bool Prepare(Statement& stmt, const char* sql, std::string& why, int& rc);
   bool Load(std::map<std::string, Value>& values, std::string& why, int& rc);
   bool Step(const Statement& stmt, std::string& why);
+  // False with why (and the statement cleared) when a bind returned rc other than SQLITE_OK.
+  bool Bound(const Statement& stmt, int rc, std::string& why);
   void Close();
 
   // The connection is declared first so it closes after its statements are finalized.

@@ -1,5 +1,10 @@
 #include "platform/store/SettingsStore.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/log/Log.h"
 #include "platform/store/SettingsDatabase.h"
 
@@ -14,6 +19,35 @@ constexpr int FRAME_WAIT_MS = 0;
 constexpr int EXIT_WAIT_MS = 2000;
 
 SettingsStore* gCurrent = nullptr;
+
+const char* TypeName(const SettingsStore::Value& v) {
+  switch (v.index()) {
+    case 0: return "an int";
+    case 1: return "a float";
+    default: return "a string";
+  }
+}
+
+std::string Describe(const SettingsStore::Value& v) {
+  if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
+    return text;
+  }
+  return "\"" + std::get<std::string>(v) + "\"";
+}
+
+// The number a whole text holds ("12", " 7.5"), or nothing.
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
 
 }  // namespace
 
@@ -62,11 +96,30 @@ void SettingsStore::Open(const std::string& directory) {
   _db = std::move(db);
 }
 
+void SettingsStore::Report(const std::string& key, const std::string& line) const {
+  if (_reported.insert(key).second) Log::Warning("settings: '" + key + "' " + line);
+}
+
 int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) const {
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : defaultValue;
+  if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+  // A number of another type reads as the whole number it holds (toward zero, in range).
+  double d = 0;
+  bool number = false;
+  if (const float* f = std::get_if<float>(&it->second))
+    number = std::isfinite(d = *f);
+  else
+    number = ParseNumber(std::get<std::string>(it->second), d);
+  if (number && d > -2147483649.0 && d < 2147483648.0) {
+    auto whole = static_cast<int32_t>(d);
+    if (whole != d)
+      Report(key, "holds " + Describe(it->second) + ", read as the int " + std::to_string(whole));
+    return whole;
+  }
+  Report(key, "holds " + Describe(it->second) + ", which is no int; reading " + std::to_string(defaultValue) +
+                  " (the stored value is kept)");
+  return defaultValue;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
@@ -75,6 +128,11 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
   if (const float* f = std::get_if<float>(&it->second)) return *f;
   // A whole number given on the command line is stored as an int; it still reads as a number.
   if (const int32_t* i = std::get_if<int32_t>(&it->second)) return static_cast<float>(*i);
+  double d = 0;
+  if (ParseNumber(std::get<std::string>(it->second), d) && std::abs(d) <= 3.4028234663852886e38)
+    return static_cast<float>(d);
+  Report(key, "holds " + Describe(it->second) + ", which is no float; reading " +
+                  Describe(Value(defaultValue)) + " (the stored value is kept)");
   return defaultValue;
 }
 
@@ -82,8 +140,8 @@ std::string SettingsStore::GetString(const std::string& key,
                                      const std::string& defaultValue) const {
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : defaultValue;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  return Describe(it->second);  // a number reads as its text
 }
 
 void SettingsStore::SetInt(const std::string& key, int32_t value) { Put(key, value); }
@@ -94,6 +152,9 @@ void SettingsStore::Put(const std::string& key, Value value) {
   auto it = _values.find(key);
   if (it != _values.end() && it->second == value)
     return;  // counters re-set each frame cost nothing
+  if (it != _values.end() && it->second.index() != value.index())
+    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypeName(it->second) +
+                 "); now " + Describe(value) + " (" + TypeName(value) + ")");
   _dirty.insert_or_assign(key, value);
   _values.insert_or_assign(key, std::move(value));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -26,7 +27,10 @@ class SettingsStore final : public WorldSystem {
   static SettingsStore* Current();
   static void SetCurrent(SettingsStore* store);
 
-  // A key holding another type reads as the default, except that an int reads as a float.
+  // A key holding another type reads as the number it holds (a float or a numeric text as an
+  // int toward zero, an int or a numeric text as a float, a number as text); one that holds no
+  // such number reads as the default, with one warning per key. Writing another type over a
+  // value says so in the log.
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -57,6 +61,9 @@ class SettingsStore final : public WorldSystem {
   bool _deleteAll = false;
   std::string _movedAside;
   bool _flushFailing = false;  // logs the first failed commit of a run of failures, not each
+  mutable std::set<std::string> _reported;  // keys whose odd value was logged
+
+  void Report(const std::string& key, const std::string& line) const;
 };
 
 }  // namespace wf

@@ -1,14 +1,16 @@
 #include "platform/log/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace wf::Log {
 namespace {
 struct State {
-  std::ofstream file;
+  std::FILE* file = nullptr;
   LogLevel minLevel = LogLevel::Info;
   bool echo = true;
   int errors = 0;
@@ -37,9 +39,9 @@ void Write(LogLevel level, std::string_view line) {
   if (s.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
   }
-  if (s.file.is_open()) {
-    s.file << '[' << Tag(level) << "] " << line << '\n';
-    s.file.flush();
+  if (s.file) {
+    std::fprintf(s.file, "[%s] %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
+    std::fflush(s.file);
   }
 }
 
@@ -48,17 +50,25 @@ void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
+void CloseFile() {
+  State& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
 bool OpenFile(const std::string& directory) {
   State& s = S();
   std::string path = directory + "/log.txt";
-  s.file.close();
-  s.file.open(path, std::ios::app);
-  if (!s.file.is_open()) return false;
-  ::chmod(path.c_str(), 0600);
-  return true;
+  CloseFile();
+  // Created private from the start: the log names the player's files and play.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  s.file = ::fdopen(fd, "a");
+  if (!s.file) ::close(fd);
+  return s.file != nullptr;
 }
-
-void CloseFile() { S().file.close(); }
 void SetMinLevel(LogLevel level) { S().minLevel = level; }
 void SetEchoToStderr(bool on) { S().echo = on; }
 int ErrorCount() { return S().errors; }

@@ -36,6 +36,10 @@ class ServiceSettings {
   std::string RewardedAdUnit() const { return Text("adUnits.rewarded"); }
   std::string BannerAdUnit() const { return Text("adUnits.banner"); }
 
+  // The type a stored "services.<path>" key must hold ("int", "float" or "string"), or null for
+  // a key that is not a service setting.
+  static const char* StoredType(const std::string& key);
+
   static bool IsValidSdkKey(const std::string& key);
   static bool IsValidAdUnit(const std::string& id);
 

@@ -29,7 +29,8 @@ Services::Services(const ServicesConfig& config)
   _crashes = std::make_unique<LocalCrashReporter>(config.dataDirectory,
                                                   _settings.Int("crashes.maxReportsPerRun"));
   _review = std::make_unique<LocalReviewService>(*_queue, *_db, _settings, config.headless);
-  _haptics = std::make_unique<SdlHaptics>(config.hapticDevice,
+  // A headless run opens no device (probing haptics opens the kernel's device-event socket).
+  _haptics = std::make_unique<SdlHaptics>(config.hapticDevice && !config.headless,
                                           float(_settings.Number("haptics.strength")));
 }
 

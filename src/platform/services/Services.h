@@ -34,7 +34,7 @@ struct ServicesConfig {
   const ServiceSettings::Values* settings = nullptr;  // live store values (SettingsStore::All())
   bool headless = true;      // shown ads close themselves; review completes without a dialog
   uint32_t seed = 12345;     // the ad network's draws
-  bool hapticDevice = true;  // false: never probe SDL haptic devices
+  bool hapticDevice = true;  // false: never probe SDL haptic devices (nor does a headless run)
   int uiLayer = 5;           // the "UI" layer: presses on the overlay count as UI touches
 };
 

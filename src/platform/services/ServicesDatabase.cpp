@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsDatabase.h"
@@ -59,26 +64,18 @@ class Stmt {
   Stmt& Reset() {
     sqlite3_reset(_s);
     sqlite3_clear_bindings(_s);
+    _bindFailed = false;
     return *this;
   }
-  Stmt& Bind(int i, int64_t v) {
-    sqlite3_bind_int64(_s, i, v);
-    return *this;
-  }
-  Stmt& Bind(int i, double v) {
-    sqlite3_bind_double(_s, i, v);
-    return *this;
-  }
+  Stmt& Bind(int i, int64_t v) { return Check(sqlite3_bind_int64(_s, i, v)); }
+  Stmt& Bind(int i, double v) { return Check(sqlite3_bind_double(_s, i, v)); }
   Stmt& Bind(int i, const std::string& v) {
-    sqlite3_bind_text(_s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
+    return Check(sqlite3_bind_text(_s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
   }
-  Stmt& BindNull(int i) {
-    sqlite3_bind_null(_s, i);
-    return *this;
-  }
-  // Runs a statement that returns no rows.
+  Stmt& BindNull(int i) { return Check(sqlite3_bind_null(_s, i)); }
+  // Runs a statement that returns no rows; never with a value that failed to bind.
   bool Run() {
+    if (_bindFailed) return false;
     int rc = sqlite3_step(_s);
     sqlite3_reset(_s);
     return rc == SQLITE_DONE;
@@ -93,8 +90,64 @@ class Stmt {
   int Type(int c) const { return sqlite3_column_type(_s, c); }
 
  private:
+  Stmt& Check(int rc) {
+    _bindFailed = _bindFailed || rc != SQLITE_OK;
+    return *this;
+  }
   sqlite3_stmt* _s = nullptr;
+  bool _bindFailed = false;
 };
+
+const char* const TABLES[] = {"runs", "events", "event_params", "user_properties", "ad_revenue",
+                              "review_requests"};
+
+// The folder of path resolved to the real one, so that SQLite may be told to follow no link.
+std::string RealFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  if (resolved.back() != '/') resolved += '/';
+  return resolved + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Creates the file 0600 when absent, refusing a link or anything but a plain file in its place.
+// A log or index left without its database cannot belong to the new one: it is moved aside.
+bool PrepareFile(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) why = "it is a symbolic link, which is not followed";
+    else if (S_ISDIR(st.st_mode)) why = "it is a folder, not a file";
+    else if (!S_ISREG(st.st_mode)) why = "it is not a regular file";
+    else return true;
+    return false;
+  }
+  if (errno != ENOENT) {
+    why = std::string("cannot look at it: ") + std::strerror(errno);
+    return false;
+  }
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::string stale = path + companion;
+    if (::lstat(stale.c_str(), &st) != 0) continue;
+    std::string moveWhy;
+    std::string aside = SettingsDatabase::MoveAside(stale, moveWhy);
+    if (aside.empty()) {
+      why = "a " + std::string(companion + 1) + " file without its database is in the way (" + moveWhy + ")";
+      return false;
+    }
+    Log::Warning("services.db: " + stale + " had no database; moved it to " + aside);
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::string("cannot create it: ") + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0600);  // the umask only narrows; make the mode exact
+  ::close(fd);
+  return true;
+}
 
 }  // namespace
 
@@ -104,6 +157,7 @@ struct ServicesDatabase::Db {
   Stmt insertRun, insertEvent, insertParam, upsertProperty, insertRevenue, insertReview,
       updateReview;
   int64_t nextSeq = 0;
+  std::set<std::string> failing;  // kinds of record whose last write failed
   std::string failure;    // why the last Open failed
   bool unusable = false;  // the file itself is bad (not busy, full or unreadable for now)
   ~Db() { Close(); }
@@ -155,39 +209,48 @@ ServicesDatabase::~ServicesDatabase() { Commit(); }
 bool ServicesDatabase::Open(const std::string& path) {
   Db& d = *_db;
   d.path = path;
-  // The file is unusable when SQLite calls it no database or corrupt, or it holds tables of
-  // another shape; anything else (busy, disk full, permissions) may pass and leaves it alone.
+  // The file is unusable (moved aside) only when SQLite calls it no database or corrupt, or it
+  // holds tables that are not ours; anything else (a link, busy, disk full, permissions) leaves it
+  // alone. The reason is taken at once: later calls overwrite SQLite's message.
   auto fail = [&](const std::string& why, bool badFile = false) {
     int rc = d.db ? (sqlite3_errcode(d.db) & 0xff) : SQLITE_OK;
     d.failure = why;
     d.unusable = badFile || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-    if (rc == SQLITE_CANTOPEN && std::filesystem::is_directory(path)) d.unusable = true;
     return false;
   };
-  if (path != ":memory:") {
-    // Create it private before SQLite does; its -wal and -shm files take the same mode.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::fchmod(fd, 0600);
-      ::close(fd);
-    }
-  }
-  if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
+  const bool file = path != ":memory:";
+  std::string why;
+  if (file && !PrepareFile(path, why)) return fail(why);
+  const std::string real = file ? RealFolder(path) : path;
+  if (sqlite3_open_v2(real.c_str(), &d.db, SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),
+                      nullptr) != SQLITE_OK)
     return fail(d.Error());
   sqlite3_busy_timeout(d.db, 1000);
   sqlite3_extended_result_codes(d.db, 1);
   auto exec = [&](const char* sql) {
     return sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   };
-  if (path != ":memory:") {
-    Stmt wal(d.db, "PRAGMA journal_mode=WAL");
-    if (!wal || !wal.Step()) return fail(d.Error());
+  if (file) {
+    // Nothing may write to the file before it has passed its checks, not even the checkpoint at
+    // close that would fold a log into a file about to be moved aside.
+    sqlite3_db_config(d.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Stmt check(d.db, "PRAGMA quick_check");
     if (!check || !check.Step()) return fail(d.Error());
     if (check.Text(0) != "ok") return fail("integrity check: " + check.Text(0), true);
+    // Ours holds our tables or nothing yet: tables of another program are not added to.
+    Stmt tables(d.db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    if (!tables) return fail(d.Error());
+    while (tables.Step()) {
+      std::string name = tables.Text(0);
+      if (std::find(std::begin(TABLES), std::end(TABLES), name) == std::end(TABLES))
+        return fail("it is some other database: it has a table \"" + name + "\"", true);
+    }
   }
-  if (!exec("PRAGMA synchronous=NORMAL") || !exec(SCHEMA)) return fail(d.Error());
+  if (!exec("PRAGMA synchronous=NORMAL") || !exec("BEGIN")) return fail(d.Error());
+  // The tables and the statements on them in one transaction: a table of another shape fails a
+  // statement, and then nothing is created.
+  bool created = exec(SCHEMA);
+  std::string schemaError = created ? "" : d.Error();
   d.insertRun = Stmt(d.db, "INSERT INTO runs(started_at) VALUES(?1)");
   d.insertEvent = Stmt(d.db, "INSERT INTO events(run, seq, name, at) VALUES(?1, ?2, ?3, ?4)");
   d.insertParam = Stmt(d.db,
@@ -203,13 +266,43 @@ bool ServicesDatabase::Open(const std::string& path) {
   d.insertReview =
       Stmt(d.db, "INSERT INTO review_requests(run, at, outcome) VALUES(?1, ?2, 'requested')");
   d.updateReview = Stmt(d.db, "UPDATE review_requests SET outcome = ?2, rating = ?3 WHERE id = ?1");
-  // A file holding someone else's tables with our names fails here, like a corrupt one.
-  if (!d.insertRun || !d.insertEvent || !d.insertParam || !d.upsertProperty || !d.insertRevenue ||
-      !d.insertReview || !d.updateReview)
-    return fail("unexpected tables: " + d.Error(), true);
-  if (!d.insertRun.Reset().Bind(1, Now()).Run()) return fail(d.Error());
+  bool prepared = d.insertRun && d.insertEvent && d.insertParam && d.upsertProperty && d.insertRevenue &&
+                  d.insertReview && d.updateReview;
+  if (!created || !prepared) {
+    std::string detail = created ? d.Error() : schemaError;
+    exec("ROLLBACK");
+    // A file holding someone else's tables with our names fails here, like a corrupt one.
+    return fail("unexpected tables: " + detail, true);
+  }
+  if (!d.insertRun.Reset().Bind(1, Now()).Run()) {
+    std::string detail = d.Error();
+    exec("ROLLBACK");
+    return fail(detail);
+  }
   _runId = sqlite3_last_insert_rowid(d.db);
+  if (!exec("COMMIT")) return fail(d.Error());
+  if (file) {
+    // Only a file that passed every check is switched to the log (which writes its header).
+    Stmt wal(d.db, "PRAGMA journal_mode=WAL");
+    if (!wal || !wal.Step()) return fail(d.Error());
+    sqlite3_db_config(d.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  }
   return true;
+}
+
+bool ServicesDatabase::Stored(const std::string& kind, bool ok, const std::string& what,
+                              const std::string& why) {
+  // One line when a kind of record starts failing and one when it works again, not one per record.
+  bool failing = _db->failing.count(kind) != 0;
+  if (ok && failing) {
+    _db->failing.erase(kind);
+    Log::Info("services.db: " + kind + " records are stored again");
+  } else if (!ok && !failing) {
+    _db->failing.insert(kind);
+    Log::Error("services.db: " + what + " not stored (" + why + "); further " + kind +
+               " records that fail are not logged until one is stored");
+  }
+  return ok;
 }
 
 void ServicesDatabase::Begin() {
@@ -243,13 +336,11 @@ bool ServicesDatabase::InsertEvent(const std::string& name,
       s.Bind(4, std::string("text")).Bind(5, std::get<std::string>(v));
     ok = s.Run();
   }
+  std::string why = ok ? "" : d.Error();  // before the rollback replaces the message
   // All of an event or none of it.
   sqlite3_exec(d.db, ok ? "RELEASE event" : "ROLLBACK TO event; RELEASE event", nullptr, nullptr,
                nullptr);
-  if (!ok) {
-    Log::Error("services.db: event '" + name + "' not stored (" + d.Error() + ")");
-    return false;
-  }
+  if (!Stored("event", ok, "event '" + name + "'", why)) return false;
   ++d.nextSeq;
   return true;
 }
@@ -258,38 +349,34 @@ bool ServicesDatabase::SetUserProperty(const std::string& name, const std::strin
   Db& d = *_db;
   if (!d.db) return false;
   Begin();
-  if (d.upsertProperty.Reset().Bind(1, name).Bind(2, value).Bind(3, _runId).Run()) return true;
-  Log::Error("services.db: user property '" + name + "' not stored (" + d.Error() + ")");
-  return false;
+  bool ok = d.upsertProperty.Reset().Bind(1, name).Bind(2, value).Bind(3, _runId).Run();
+  return Stored("user property", ok, "user property '" + name + "'", ok ? "" : d.Error());
 }
 
 bool ServicesDatabase::InsertRevenue(const AdRevenueRecord& r) {
   Db& d = *_db;
   if (!d.db) return false;
   Begin();
-  if (d.insertRevenue.Reset()
-          .Bind(1, _runId)
-          .Bind(2, Now())
-          .Bind(3, r.source)
-          .Bind(4, r.revenue)
-          .Bind(5, r.currency)
-          .Bind(6, r.network)
-          .Bind(7, r.adUnit)
-          .Bind(8, r.placement)
-          .Run())
-    return true;
-  Log::Error("services.db: ad revenue record not stored (" + d.Error() + ")");
-  return false;
+  bool ok = d.insertRevenue.Reset()
+                .Bind(1, _runId)
+                .Bind(2, Now())
+                .Bind(3, r.source)
+                .Bind(4, r.revenue)
+                .Bind(5, r.currency)
+                .Bind(6, r.network)
+                .Bind(7, r.adUnit)
+                .Bind(8, r.placement)
+                .Run();
+  return Stored("ad revenue", ok, "ad revenue record", ok ? "" : d.Error());
 }
 
 int64_t ServicesDatabase::InsertReviewRequest() {
   Db& d = *_db;
   if (!d.db) return 0;
   Begin();
-  if (d.insertReview.Reset().Bind(1, _runId).Bind(2, Now()).Run())
-    return sqlite3_last_insert_rowid(d.db);
-  Log::Error("services.db: review request not stored (" + d.Error() + ")");
-  return 0;
+  bool ok = d.insertReview.Reset().Bind(1, _runId).Bind(2, Now()).Run();
+  if (!Stored("review", ok, "review request", ok ? "" : d.Error())) return 0;
+  return sqlite3_last_insert_rowid(d.db);
 }
 
 bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome,
@@ -302,9 +389,8 @@ bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome,
     s.Bind(3, int64_t(*rating));
   else
     s.BindNull(3);
-  if (s.Run()) return true;
-  Log::Error("services.db: review outcome not stored (" + d.Error() + ")");
-  return false;
+  bool ok = s.Run();
+  return Stored("review", ok, "review outcome", ok ? "" : d.Error());
 }
 
 std::vector<ServicesDatabase::StoredEvent> ServicesDatabase::ReadEvents(int64_t run) const {

@@ -54,6 +54,8 @@ class ServicesDatabase {
  private:
   struct Db;
   bool Open(const std::string& path);
+  // Logs the first failure of a kind of record and its recovery; returns ok.
+  bool Stored(const std::string& kind, bool ok, const std::string& what, const std::string& why);
   void Begin();
 
   std::unique_ptr<Db> _db;

@@ -56,11 +56,22 @@ int RunApp(int argc, char** argv) {
   if (options.validateAssets) return ValidateEverything(AssetsRoot(options));
 
   std::string dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
+  std::string movedTo;
+  if (options.reset) {
+    movedTo = MoveDirectoryAside(dataDir, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "webfling: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (!EnsureDirectory(dataDir, error)) {
     std::fprintf(stderr, "webfling: %s\n", error.c_str());
     return 1;
   }
   Log::OpenFile(dataDir);
+  if (options.reset)
+    Log::Info(movedTo.empty() ? "--reset: no data folder yet; starting from a fresh one"
+                              : "--reset: the old data folder is kept at " + movedTo + "; starting from a fresh one");
   GameSession session(options, dataDir, AssetsRoot(options));
   int status = session.Run();
   Log::CloseFile();

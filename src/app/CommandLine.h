@@ -19,6 +19,7 @@ struct Options {
   bool validateAssets = false;
   bool dumpState = false;
   bool autoplay = false;
+  bool reset = false;  // move the data folder aside and start from a fresh one
   std::optional<long> frames;
   std::optional<double> seconds;
   std::string dataDir;
@@ -34,12 +35,13 @@ struct Options {
   std::string scene;  // scene to open (default: the game scene, else the demo)
 };
 
-// Fills options from argv; on failure returns false with a message naming the flag.
+// Fills options from argv; on failure returns false with a message naming the flag. A --set of a
+// key whose type the game knows must hold a value of that type.
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
 const char* Usage();
 
-// How a --set value is stored: int when it parses as an integer, float when it parses as a
-// number, string otherwise.
+// How a --set value of a key the game does not know is stored: int when it parses as a 32-bit
+// integer, float when it parses as a number a float holds, string otherwise.
 enum class SettingKind { Int, Float, String };
 SettingKind SettingValueKind(const std::string& text, long long& asInt, double& asFloat);
 

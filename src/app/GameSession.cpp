@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
+#include "app/StoredKeys.h"
 #include "app/UIStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -60,7 +61,14 @@ void GameSession::ApplySets() {
   for (const SetValue& s : _options.sets) {
     long long i = 0;
     double f = 0;
-    switch (SettingValueKind(s.text, i, f)) {
+    SettingKind kind = SettingValueKind(s.text, i, f);
+    StoredType type = StoredTypeOf(s.key);  // the parser refused values of another type
+    if (type == StoredType::Float && kind == SettingKind::Int) {
+      _store->SetFloat(s.key, static_cast<float>(i));
+      continue;
+    }
+    if (type == StoredType::String) kind = SettingKind::String;
+    switch (kind) {
       case SettingKind::Int: _store->SetInt(s.key, static_cast<int32_t>(i)); break;
       case SettingKind::Float: _store->SetFloat(s.key, static_cast<float>(f)); break;
       case SettingKind::String: _store->SetString(s.key, s.text); break;

@@ -2,6 +2,8 @@
 // runs with their types, and bad arguments refused with the usage before anything is touched.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -95,6 +97,11 @@ TEST(AppCommandLine, SetValuesPersistWithTheirTypes) {
       {"y=abc", "y", "abc"},
       {"url=a=b", "url", "a=b"},  // only the first '=' splits
       {"blank=", "blank", ""},
+      {"huge=1e39", "huge", "1e39"},  // no float holds it: kept as text
+      // Keys the game reads are stored as their type.
+      {"endlessLifeGuage=0", "endlessLifeGuage", 0.0},
+      {"EndlessBattleBestScore=12", "EndlessBattleBestScore", 12.0},
+      {"services.ads.networkName=42", "services.ads.networkName", "42"},
   };
   ScratchFolder dir;
   std::vector<std::string> first = {"--headless", "--frames", "2", "--data-dir", dir.path()};
@@ -149,6 +156,16 @@ TEST(AppCommandLine, BadArgumentsPrintTheUsageAndExit2) {
       {{"--set", "novalue"}, "webfling: --set: expected KEY=VALUE, got \"novalue\""},
       {{"--seconds", "soon"}, "webfling: --seconds: not a duration: \"soon\""},
       {{"--seed", "-3"}, "webfling: --seed: not a seed: \"-3\""},
+      {{"--at-frame", "soon"}, "webfling: --at-frame: not a frame count: \"soon\""},
+      // A key the game reads takes only a value of its type.
+      {{"--set", "currentStage=abc"}, "webfling: --set: \"currentStage\" holds an int (a 32-bit whole number), got \"abc\""},
+      {{"--set", "currentStage=2147483648"},
+       "webfling: --set: \"currentStage\" holds an int (a 32-bit whole number), got \"2147483648\""},
+      {{"--set", "humanKillNum=1.5"}, "webfling: --set: \"humanKillNum\" holds an int (a 32-bit whole number), got \"1.5\""},
+      {{"--set", "endlessLifeGuage=nan"}, "webfling: --set: \"endlessLifeGuage\" holds a float (a 32-bit number), got \"nan\""},
+      {{"--set", "EndlessBattleBestScore=1e39"},
+       "webfling: --set: \"EndlessBattleBestScore\" holds a float (a 32-bit number), got \"1e39\""},
+      {{"--set", "services.ads.fillRate=most"}, "webfling: --set: \"services.ads.fillRate\" holds a float (a 32-bit number), got \"most\""},
   };
   for (const Case& c : cases) {
     ScratchFolder dir;
@@ -167,14 +184,61 @@ TEST(AppCommandLine, BadArgumentsPrintTheUsageAndExit2) {
   }
 }
 
+// --reset keeps the old data folder beside the new one and starts from nothing.
+TEST(AppCommandLine, ResetMovesTheDataFolderAsideAndStartsAfresh) {
+  ScratchFolder dir;
+  std::string data = dir / "data";
+  std::vector<std::string> first = {"--headless", "--frames", "1", "--data-dir", data, "--set", "currentStage=7"};
+  ASSERT_EQ(AppProcess().Run(first).status, 0);
+
+  std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", data, "--reset", "--dump-state"};
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  EXPECT_EQ(ParseDump(r)["settings"].value("currentStage", json()), json()) << r.out;
+  std::vector<std::string> old;
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("data.old-", 0) == 0) old.push_back(e.path().string());
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(old[0] + "/settings.db"));
+  EXPECT_NE(r.err.find("the old data folder is kept at " + old[0]), std::string::npos) << r.err;
+
+  // The old progress is all there.
+  std::vector<std::string> back = {"--headless", "--frames", "1", "--data-dir", old[0], "--dump-state"};
+  AppResult b = AppProcess().Run(back);
+  EXPECT_EQ(ParseDump(b)["settings"].value("currentStage", json()), json(7));
+}
+
+// A folder the game makes is private; one that exists keeps its mode (it may be shared), while
+// the game's own files in it are private whatever the umask.
+TEST(AppCommandLine, OnlyTheGamesOwnFoldersAndFilesAreMadePrivate) {
+  namespace fs = std::filesystem;
+  ScratchFolder dir;
+  std::string shared = dir / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  WriteAll(dir / "tap.jsonl", "{\"frame\": 1, \"type\": \"down\", \"x\": 10, \"y\": 20}\n");
+  std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", shared, "--script",
+                                   dir / "tap.jsonl", "--record", shared + "/rec.jsonl"};
+  mode_t umask = ::umask(0);  // the child inherits it: nothing may rely on it
+  AppResult r = AppProcess().Run(args);
+  ::umask(umask);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  EXPECT_EQ(fs::status(shared).permissions(), fs::perms::all | fs::perms::sticky_bit);
+  for (const char* name : {"log.txt", "settings.db", "services.db", "rec.jsonl"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::exists(shared + "/" + name));
+    EXPECT_EQ(fs::status(shared + "/" + name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 TEST(AppCommandLine, HelpPrintsTheUsageAndExits0) {
   for (const char* flag : {"--help", "-h"}) {
     std::vector<std::string> args = {flag};
     AppResult r = AppProcess().Run(args);
     EXPECT_EQ(r.status, 0) << Describe(args, r);
     EXPECT_EQ(r.out.rfind("usage: webfling [options]\n", 0), 0u) << r.out;
-    for (const char* documented : {"--headless", "--frames", "--data-dir", "--set", "--script",
-                                   "--record", "--screenshot", "--dump-state", "--validate-assets"})
+    for (const char* documented : {"--headless", "--frames", "--data-dir", "--set", "--script", "--record",
+                                   "--screenshot", "--dump-state", "--validate-assets", "--reset"})
       EXPECT_NE(r.out.find(documented), std::string::npos) << documented;
     EXPECT_EQ(r.err, "");
   }

@@ -37,7 +37,8 @@ int ValidateEverything(const std::string& root) {
     std::fprintf(stderr, "%s\n", e.c_str());
     status = 2;
   }
-  if (ValidateAssets(root) != 0) status = 2;
+  // The scenes a start without --scene opens, in order.
+  if (ValidateAssets(root, {"game", "demo"}) != 0) status = 2;
   return status;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "web/Player.h"
@@ -28,6 +29,11 @@ void GameStage::Describe(ComponentFields<GameStage>& f) {
   f.Field("_lookAtTarget", &GameStage::_lookAtTarget);
 }
 WF_REGISTER_COMPONENT(GameStage)
+
+namespace {
+// The stage loader needs a GameStage at the root of every stage template.
+[[maybe_unused]] const bool kStageRootRule = (AssetDatabase::RequireRootComponent("stages", "GameStage"), true);
+}  // namespace
 
 void GameStage::Awake() { _initializer.Init(this, this); }
 

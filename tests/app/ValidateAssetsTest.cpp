@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,22 @@ struct Breakage {
   // load), report it and play on (the error is in building the scene), or nothing (unused there).
   enum { REFUSED, REPORTED, UNUSED } atStart;
 };
+
+// A value nested far deeper than any reader may recurse, and children nested past the limit.
+std::string Nested(const char* open, const char* close, int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+const std::string DEEP_VALUE = "{\"mass\": " + Nested("[", "]", 100000) + "}";
+const std::string DEEP_CHILDREN = "{" + Nested("\"children\": [{", "}]", 70) + "}";
+std::string DeepChildrenError() {
+  std::string path = "Deep";
+  for (int i = 0; i < 63; ++i) path += "/GameObject";  // the root and 63 below it: 64 levels
+  return "prefabs/Deep.json: " + path + ": children: objects are nested deeper than 64 levels";
+}
+const std::string DEEP_CHILDREN_ERROR = DeepChildrenError();
 
 // Each case breaks one thing in a fresh copy of the shipped assets.
 const Breakage BREAKAGES[] = {
@@ -68,6 +85,19 @@ const Breakage BREAKAGES[] = {
      "{\"name\": \"LoneBarrel\", \"components\": [{\"type\": \"Rigidbody\"}, {\"type\": \"BomBarret\"}]}\n",
      "prefabs/LoneBarrel.json: LoneBarrel: _triggerExplotion: BomBarret needs this reference; it names nothing",
      Breakage::UNUSED},
+    // Numbers beyond a double and beyond a float.
+    {"a number no double holds", "prefabs/Shield.json", "\"mass\": 1.5", "\"mass\": 1e309",
+     "prefabs/Shield.json: -: -: bad JSON: number overflow parsing '1e309'", Breakage::REFUSED},
+    {"a number no float holds", "prefabs/Shield.json", "\"mass\": 1.5", "\"mass\": 1e39",
+     "prefabs/Shield.json: Shield: mass: expected a number, got 1e+39 (out of range)", Breakage::REFUSED},
+    {"a value nested too deep", "prefabs/Deep.json", nullptr, DEEP_VALUE.c_str(),
+     "prefabs/Deep.json: -: -: bad JSON: nested deeper than 200 levels", Breakage::REFUSED},
+    {"objects nested too deep", "prefabs/Deep.json", nullptr, DEEP_CHILDREN.c_str(),
+     DEEP_CHILDREN_ERROR.c_str(), Breakage::REFUSED},
+    // The stage loader cannot play a stage without its root component.
+    {"a stage without its root component", "stages/Stage_05.json", nullptr, "{}",
+     "stages/Stage_05.json: Stage_05: -: a template in stages/ needs a GameStage component at its root",
+     Breakage::REFUSED},
 };
 
 void PrintTo(const Breakage& b, std::ostream* os) { *os << b.what; }
@@ -146,6 +176,21 @@ TEST(AppValidateAssets, MissingBaseTemplateIsNamedFirst) {
   std::vector<std::string> lines = Lines(r.err);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "prefabs/handLGold.json: handL: prefab: missing prefab asset \"handLx\"");
+}
+
+// Assets the start cannot open a scene from do not pass.
+TEST(AppValidateAssets, AssetsWithoutAStartSceneAreAnError) {
+  ScratchFolder dir;
+  std::string assets = dir.CopyAssets();
+  std::filesystem::remove_all(assets + "/scenes");
+  std::vector<std::string> args = {"--validate-assets", "--assets", assets};
+  AppResult r = AppProcess().Run(args);
+  EXPECT_EQ(r.status, 2) << Describe(args, r);
+  EXPECT_NE(r.err.find("scenes: -: -: no scene to start: the start opens scenes/game.json or scenes/demo.json"),
+            std::string::npos)
+      << r.err;
+  std::vector<std::string> start = {"--headless", "--frames", "1", "--assets", assets, "--data-dir", dir / "data"};
+  EXPECT_EQ(AppProcess().Run(start).status, 2);
 }
 
 TEST(AppValidateAssets, MissingAssetsFolderIsAnError) {

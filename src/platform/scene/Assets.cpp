@@ -44,6 +44,24 @@ std::vector<std::pair<std::string, AssetDatabase::FileLoader>>& FileKinds() {
   return kinds;
 }
 
+std::vector<std::pair<std::string, std::string>>& RootRules() {
+  static std::vector<std::pair<std::string, std::string>> rules;
+  return rules;
+}
+
+// The error of a template whose root lacks the component its folder requires, or "".
+std::string CheckRoot(const std::string& file, const TemplateTree& tree) {
+  for (auto& [folder, type] : RootRules()) {
+    if (file.rfind(folder + "/", 0) != 0) continue;
+    const TemplateNode* root = tree.root();
+    bool has = false;
+    if (root)
+      for (const TemplateComponent& c : root->components) has = has || (c.type && c.type->name == type);
+    if (!has) return "a template in " + folder + "/ needs a " + type + " component at its root";
+  }
+  return "";
+}
+
 constexpr const char* TEMPLATE_FOLDERS[] = {"prefabs", "stages", "segments"};
 constexpr const char* SCENE_FOLDER = "scenes";
 constexpr const char* SCENE_KIND = "scene";
@@ -99,6 +117,12 @@ void AssetDatabase::RegisterKind(const std::string& kind, const std::string& fol
 
 void AssetDatabase::RegisterTable(const std::string& kind, const std::string& file, Loader loader) {
   AddKind({kind, file, true, std::move(loader)});
+}
+
+void AssetDatabase::RequireRootComponent(const std::string& folder, const std::string& type) {
+  for (auto& rule : RootRules())
+    if (rule.first == folder && rule.second == type) return;
+  RootRules().emplace_back(folder, type);
 }
 
 void AssetDatabase::RegisterFileKind(const std::string& kind, FileLoader loader) {
@@ -206,6 +230,13 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     expanding.insert(name);
     LoadContext ctx(this, src->second.file);
     std::shared_ptr<const TemplateTree> tree = TemplateExpander::Expand(src->second.doc, false, name, ctx, lookup);
+    if (src->second.doc && tree->root()) {
+      if (std::string bad = CheckRoot(src->second.file, *tree); !bad.empty()) {
+        ctx.objectPath = tree->root()->name;
+        ctx.field = "-";
+        ctx.Error(bad);
+      }
+    }
     Append(errors, ctx.errors());
     expanding.erase(name);
     expanded[name] = tree;
@@ -318,9 +349,16 @@ GameObject* BuildCopy(World& world, const GameObject& original, Transform* paren
   return builder.Copy(original, parent);
 }
 
-int ValidateAssets(const std::string& root) {
+int ValidateAssets(const std::string& root, const std::vector<std::string>& startScenes) {
   AssetDatabase db(root);
   std::vector<std::string> errors = db.LoadAll(true);
+  bool startable = startScenes.empty();
+  for (const std::string& s : startScenes) startable = startable || db.FindScene(s) != nullptr;
+  if (!startable) {
+    std::string names;
+    for (const std::string& s : startScenes) names += (names.empty() ? "" : " or ") + std::string(SCENE_FOLDER) + "/" + s + ".json";
+    errors.push_back(std::string(SCENE_FOLDER) + ": -: -: no scene to start: the start opens " + names);
+  }
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stdout, "%zu asset error%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s", root.c_str());

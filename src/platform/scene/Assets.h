@@ -63,6 +63,9 @@ class AssetDatabase {
   // errors; it adds its assets with Add.
   using FileLoader = std::function<std::vector<std::string>(AssetDatabase& db)>;
   static void RegisterFileKind(const std::string& kind, FileLoader loader);
+  // Every template in folder (say "stages") must have a component of this type at its root, as
+  // the code that instantiates them expects; LoadAll reports each one that has not.
+  static void RequireRootComponent(const std::string& folder, const std::string& type);
 
   // Reads every asset; returns all errors found (empty = fine). Templates are parsed and
   // expanded; scenes are checked by building them in a scratch world.
@@ -99,7 +102,8 @@ std::vector<GameObject*> BuildTemplate(World& world, const Prefab& prefab, Trans
 GameObject* BuildCopy(World& world, const GameObject& original, Transform* parent, LoadContext& ctx);
 
 // Loads every asset under root and builds every template and scene; prints each error to stderr.
+// With startScenes, one of those scenes must exist (the start opens the first there is).
 // Returns 2 when there were errors, 0 otherwise.
-int ValidateAssets(const std::string& root);
+int ValidateAssets(const std::string& root, const std::vector<std::string>& startScenes = {});
 
 }  // namespace wf

@@ -1,6 +1,7 @@
 // The mixer alone: summing, ends of clips, loops, replacing the main voice, gain and stealing.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -22,6 +23,31 @@ std::vector<float> MixLeft(AudioMixer& m, size_t frames) {
     left.push_back(out[i * 2]);
   }
   return left;
+}
+
+// The audio thread never frees a clip: one whose voice ends (or is stopped) there is released on
+// the game thread, once no mix can still be reading it.
+TEST(AudioMixerTest, ClipsAreReleasedOnTheGameThreadOnly) {
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "ended");
+    AudioMixer m;
+    std::thread::id freedOn;
+    auto* raw = new AudioClip("c", std::vector<float>(8, 0.25f));
+    m.Play(1, std::shared_ptr<const AudioClip>(raw, [&](const AudioClip* c) {
+             freedOn = std::this_thread::get_id();
+             delete c;
+           }),
+           1, false, false);  // the mixer holds the only reference
+    if (stopped) m.Stop(1);
+    std::thread audio([&] {
+      std::vector<float> out(16 * AudioClip::CHANNELS);
+      m.Mix(out.data(), 16);  // the voice ends in here
+    });
+    audio.join();
+    m.Collect();
+    EXPECT_EQ(freedOn, std::this_thread::get_id());
+    EXPECT_EQ(m.voiceCount(), 0u);
+  }
 }
 
 TEST(AudioMixerTest, VoicesSumAtTheirVolumeAndEndWithTheirClip) {

@@ -112,11 +112,21 @@ TEST_F(RendererTest, HundredsOfPartsDrawInAFewCalls) {
   MakeWorld();
   MakeCamera({0, 5, -30}, kBlack);
   MaterialRef colours[] = {Material::Make(Color(1, 0, 0)), Material::Make(Color(0, 1, 0)), Material::Make(Color(0, 0, 1))};
-  for (int i = 0; i < 300; ++i)
-    MakeMesh(i % 4 == 0 ? "sphere" : "box", {(i % 20) - 10.0f, (i / 20) * 1.0f, 0}, colours[i % 3]);
+  GameObject* first = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* o = MakeMesh(i % 4 == 0 ? "sphere" : "box", {(i % 20) - 10.0f, (i / 20) * 1.0f, 0}, colours[i % 3]);
+    if (!first) first = o;
+  }
   Frames(1);
   EXPECT_EQ(renderer->visible().size(), 300u);
   EXPECT_EQ(renderer->drawCalls(), 2) << "one instanced call per mesh";
+  // What the last frame drew is handed out as handles: one destroyed since reads as none.
+  std::vector<Ref<Drawable>> seen = renderer->visible();
+  world->Destroy(first);
+  Frames(1);
+  size_t gone = 0;
+  for (const Ref<Drawable>& d : seen) gone += d.IsNone();
+  EXPECT_EQ(gone, 1u);
 }
 
 TEST_F(RendererTest, DemoSceneScreenshot) {

@@ -126,6 +126,7 @@ void AudioSystem::Dump(StateDump& dump) const {
 }
 
 void AudioSystem::EndFrame(World& world) {
+  _mixer.Collect();  // clips the device has finished with are released here, not on its thread
   if (_device != 0 || _paused) return;
   _pendingFrames += double(world.time().unscaledDeltaTime) * AudioClip::SAMPLE_RATE;
   double whole = std::floor(_pendingFrames);

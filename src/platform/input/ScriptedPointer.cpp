@@ -68,7 +68,8 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
     return false;
   }
   static const char* const known[] = {"t", "frame", "type", "x", "y"};
-  for (auto& [key, value] : line.items()) {
+  for (auto& item : line.items()) {
+    const std::string& key = item.key();
     if (std::find_if(std::begin(known), std::end(known),
                      [&](const char* k) { return key == k; }) == std::end(known)) {
       error = "unknown field \"" + key + "\" (expected t or frame, type, x, y)";

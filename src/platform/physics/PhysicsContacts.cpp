@@ -37,10 +37,12 @@ void PhysicsWorldImpl::GatherPairs() {
     if (!c0 || !c1 || c0 == c1 || !c0->_registered || !c1->_registered) continue;
     const bool trigger = c0->_mode == Collider::Mode::Trigger || c1->_mode == Collider::Mode::Trigger;
     const bool swap = c1->_id < c0->_id;
+    Collider* ca = swap ? c1 : c0;
+    Collider* cb = swap ? c0 : c1;
     PairRecord r;
-    r.a = swap ? c1 : c0;
-    r.b = swap ? c0 : c1;
-    r.key = (uint64_t(r.a->_id) << 32) | r.b->_id;
+    r.a = ca;
+    r.b = cb;
+    r.key = (uint64_t(ca->_id) << 32) | cb->_id;
     r.trigger = trigger;
     r.firstPoint = static_cast<uint32_t>(newPoints.size());
     const float limit = trigger ? 0.0f : CONTACT_OFFSET;
@@ -52,7 +54,7 @@ void PhysicsWorldImpl::GatherPairs() {
       // Bullet's normal points from body 1 towards body 0; a's view wants it towards a.
       const glm::vec3 nrm = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
       const glm::vec3 at = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-      newPoints.push_back(ContactPoint{at, nrm, pt.getDistance(), r.a, r.b});
+      newPoints.push_back(ContactPoint{at, nrm, pt.getDistance(), ca, cb});
       r.impulse += nrm * pt.getAppliedImpulse();
     }
     if (r.pointCount == 0) {
@@ -65,7 +67,7 @@ void PhysicsWorldImpl::GatherPairs() {
         for (size_t y = x; y > r.firstPoint && newPoints[y].separation < newPoints[y - 1].separation; --y)
           std::swap(newPoints[y], newPoints[y - 1]);
       const glm::vec3 p = newPoints[r.firstPoint].point;
-      r.relativeVelocity = PreStepVelocityAt(*r.b, p) - PreStepVelocityAt(*r.a, p);
+      r.relativeVelocity = PreStepVelocityAt(*cb, p) - PreStepVelocityAt(*ca, p);
     }
     newPairs.push_back(r);
   }
@@ -123,8 +125,11 @@ void PhysicsWorldImpl::ForEachTarget(Collider& self, const char* where, F&& call
 }
 
 void PhysicsWorldImpl::DeliverPair(const PairRecord& r, PairEventKind kind, const ContactPoint* pts) {
-  Collider& a = *r.a;
-  Collider& b = *r.b;
+  Collider* pa = r.a.Get();
+  Collider* pb = r.b.Get();
+  if (!pa || !pb) return;  // a side is gone (its exit went out when it was removed)
+  Collider& a = *pa;
+  Collider& b = *pb;
   if (r.trigger) {
     static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     const char* where = names[static_cast<int>(kind)];
@@ -165,6 +170,10 @@ void PhysicsWorldImpl::DeliverPair(const PairRecord& r, PairEventKind kind, cons
   const size_t count = kind == PairEventKind::Exit ? 0 : r.pointCount;
   send(a, b, count ? pts : nullptr, count, 1.0f);
   if (!b._registered && kind != PairEventKind::Exit) return;  // removed by a's handler
+  // b's view of the points. A handler may deliver more pairs (removing a collider sends its
+  // exits), so each delivery in progress keeps its own buffer, reused by depth.
+  if (flippedByDepth.size() <= deliveryDepth) flippedByDepth.resize(deliveryDepth + 1);
+  std::vector<ContactPoint>& flipped = flippedByDepth[deliveryDepth];
   flipped.clear();
   for (size_t i = 0; i < count; ++i) {
     ContactPoint p = pts[i];
@@ -172,7 +181,11 @@ void PhysicsWorldImpl::DeliverPair(const PairRecord& r, PairEventKind kind, cons
     std::swap(p.thisCollider, p.otherCollider);
     flipped.push_back(p);
   }
-  send(b, a, count ? flipped.data() : nullptr, count, -1.0f);
+  ++deliveryDepth;
+  // The buffer's storage stays put while deeper deliveries grow the outer list (a move).
+  const ContactPoint* mine = count ? flipped.data() : nullptr;
+  send(b, a, mine, count, -1.0f);
+  --deliveryDepth;
 }
 
 void PhysicsWorldImpl::DiffAndDeliver() {
@@ -203,7 +216,10 @@ void PhysicsWorldImpl::DiffAndDeliver() {
       const bool exit = e.kind == PairEventKind::Exit;
       const PairRecord& r = exit ? oldPairs[e.index] : pairs[e.index];
       if (r.trigger != triggers || r.dead) continue;
-      if (!exit && (!r.a->_registered || !r.b->_registered)) continue;  // removed meanwhile
+      Collider* a = r.a.Get();
+      Collider* b = r.b.Get();
+      if (!a || !b) continue;  // destroyed meanwhile
+      if (!exit && (!a->_registered || !b->_registered)) continue;  // removed meanwhile
       DeliverPair(r, e.kind, exit ? nullptr : points.data() + r.firstPoint);
     }
   }

@@ -10,7 +10,9 @@
 
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerTable.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Ref.h"
 
 namespace wf {
 
@@ -37,11 +39,12 @@ struct PhysicsProxy {
 // The collider a Bullet object and child index stand for (null: none of ours, or no shape).
 Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 
-// One touching collider pair after a step; `a` has the lower id. Points are in a's view.
+// One touching collider pair after a step; `a` has the lower id. Points are in a's view. The
+// record outlives the step, so it holds handles: a side destroyed meanwhile reads as none.
 struct PairRecord {
   uint64_t key = 0;
-  Collider* a = nullptr;
-  Collider* b = nullptr;
+  Ref<Collider> a;
+  Ref<Collider> b;
   bool trigger = false;
   bool dead = false;  // its exit went out early (a side was removed)
   uint32_t firstPoint = 0;
@@ -114,7 +117,9 @@ struct PhysicsWorldImpl {
   uint32_t nextColliderId = 1;
 
   std::vector<PairRecord> pairs, newPairs, oldPairs;
-  std::vector<ContactPoint> points, newPoints, oldPoints, flipped;
+  std::vector<ContactPoint> points, newPoints, oldPoints;
+  std::vector<std::vector<ContactPoint>> flippedByDepth;  // one per delivery in progress
+  size_t deliveryDepth = 0;
   std::vector<PairEvent> events;
   float lastDt = 0.02f;
 };

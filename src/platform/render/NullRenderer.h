@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/render/VisibilityPass.h"
+#include "platform/render/Drawable.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/WorldSystem.h"
 
 namespace wf {
@@ -17,7 +19,8 @@ class NullRenderer : public WorldSystem {
   int width() const { return _width; }
   int height() const { return _height; }
   // What the main camera saw in the last frame.
-  const std::vector<Drawable*>& visible() const { return _visible; }
+  // The drawables of the last frame, as handles: one destroyed since reads as none.
+  std::vector<Ref<Drawable>> visible() const { return {_visible.begin(), _visible.end()}; }
 
   void BeginFrame(World& world) override;
   void Render(World& world) override;

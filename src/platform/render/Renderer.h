@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/render/VisibilityPass.h"
+#include "platform/render/Drawable.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/WorldSystem.h"
 
@@ -48,7 +50,8 @@ class Renderer : public WorldSystem {
   // Show each frame in the window (off: draw offscreen only).
   void SetPresent(bool on) { _present = on; }
 
-  const std::vector<Drawable*>& visible() const { return _visible; }
+  // The drawables of the last frame, as handles: one destroyed since reads as none.
+  std::vector<Ref<Drawable>> visible() const { return {_visible.begin(), _visible.end()}; }
   int drawCalls() const { return _drawCalls; }
 
   void BeginFrame(World& world) override;

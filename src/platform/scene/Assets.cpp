@@ -319,8 +319,10 @@ void AssetDatabase::Add(const std::string& kind, const std::string& name, std::s
 }
 
 std::shared_ptr<const Prefab> AssetDatabase::AddPrefabFromText(const std::string& name, const std::string& json,
-                                                               std::vector<std::string>& errors) {
-  LoadContext ctx(this, std::string(TEMPLATE_FOLDERS[0]) + "/" + name + ".json");
+                                                               std::vector<std::string>& errors,
+                                                               const std::string& folder) {
+  const std::string file = folder + "/" + name + ".json";
+  LoadContext ctx(this, file);
   auto doc = TemplateExpander::Parse(json, ctx);
   std::shared_ptr<const Prefab> prefab;
   if (doc) {
@@ -332,7 +334,15 @@ std::shared_ptr<const Prefab> AssetDatabase::AddPrefabFromText(const std::string
       auto p = FindPrefab(n);
       return p ? p->tree() : nullptr;
     };
-    prefab = std::make_shared<const Prefab>(name, TemplateExpander::Expand(doc, false, name, ctx, lookup));
+    auto tree = TemplateExpander::Expand(doc, false, name, ctx, lookup);
+    if (tree->root()) {
+      if (std::string bad = CheckRoot(file, *tree); !bad.empty()) {
+        ctx.objectPath = tree->root()->name;
+        ctx.field = "-";
+        ctx.Error(bad);
+      }
+    }
+    prefab = std::make_shared<const Prefab>(name, tree);
     _assets[Prefab::kAssetKind][name] = prefab;
   }
   Append(errors, ctx.errors());

@@ -82,9 +82,10 @@ class AssetDatabase {
 
   // Adds an asset made in code (tests, generated content).
   void Add(const std::string& kind, const std::string& name, std::shared_ptr<const void> asset);
-  // Parses a template from text (tests); errors go to the returned list.
+  // Parses a template from text (tests) as if it were a file in folder; errors go to the list.
   std::shared_ptr<const Prefab> AddPrefabFromText(const std::string& name, const std::string& json,
-                                                  std::vector<std::string>& errors);
+                                                  std::vector<std::string>& errors,
+                                                  const std::string& folder = "prefabs");
 
  private:
   std::string _root;

@@ -1,4 +1,5 @@
 // A pointer script (--script): any text either loads or gives errors naming file and line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

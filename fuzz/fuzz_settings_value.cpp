@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"

@@ -45,7 +45,12 @@ AppProcess& AppProcess::SetEnv(const std::string& key, const std::string& value)
 }
 
 AppProcess& AppProcess::SetTimeout(int seconds) {
-  _timeoutSeconds = seconds;
+  _timeoutMilliseconds = seconds * 1000;
+  return *this;
+}
+
+AppProcess& AppProcess::SetKillAfterMilliseconds(int milliseconds) {
+  _timeoutMilliseconds = milliseconds;
   return *this;
 }
 
@@ -96,7 +101,7 @@ AppResult AppProcess::Run(const std::vector<std::string>& args) const {
   }
 
   int outFd = outPipe[0], errFd = errPipe[0];
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(_timeoutSeconds);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(_timeoutMilliseconds);
   while (outFd >= 0 || errFd >= 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -25,12 +25,14 @@ class AppProcess {
   // Extra environment entries for the child (override the clean base).
   AppProcess& SetEnv(const std::string& key, const std::string& value);
   AppProcess& SetTimeout(int seconds);
+  // Kills the child with SIGKILL this long after its start (reported as timedOut).
+  AppProcess& SetKillAfterMilliseconds(int milliseconds);
 
   AppResult Run(const std::vector<std::string>& args) const;
 
  private:
   std::map<std::string, std::string> _env;
-  int _timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
+  int _timeoutMilliseconds = DEFAULT_TIMEOUT_SECONDS * 1000;
 };
 
 // "webfling a b c" for failure messages.

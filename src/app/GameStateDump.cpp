@@ -55,7 +55,7 @@ std::string TargetJson(Human& h, Camera* camera) {
 void FillGameDump(World& world, StateDump& dump) {
   dump.Set("game.mode", static_cast<int64_t>(GameDataManager::GetGameMode()));
   dump.Set("game.state", static_cast<int64_t>(GameDataManager::GetGameState()));
-  dump.Set("game.stage.number", static_cast<int64_t>(SaveDataManager::GetCurrentStage() + 1));
+  dump.Set("game.stage.number", static_cast<int64_t>(SaveDataManager::GetCurrentStage()) + 1);
   dump.SetRaw("game.stage.targets", "[]");
   GameStage* stage = GameDataManager::GetStage();
   if (!stage) return;

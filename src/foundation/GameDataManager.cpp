@@ -1,5 +1,6 @@
 #include "foundation/GameDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/SaveDataManager.h"
@@ -128,26 +129,36 @@ void GameDataManager::AddOnHumanDie(Object* owner, std::function<void(Human&)> h
 void GameDataManager::OnHumanDie(Human& human) { _onHumanDie.Raise(human); }
 
 float GameDataManager::GetPlayerMoveLength() {
-  return static_cast<float>(Store().GetInt("LevelStartPos", 1) - 1) * 5.0f + _addPlayerMoveLength;
+  // In 64 bits: the lowest stored section minus one is no int.
+  return static_cast<float>(static_cast<long long>(Store().GetInt("LevelStartPos", 1)) - 1) * 5.0f +
+         _addPlayerMoveLength;
 }
 
 void GameDataManager::CountUpEnemyKill(float addGuage) {
   SettingsStore& s = Store();
-  s.SetInt("humanKillNum", s.GetInt("humanKillNum", 0) + 1);
+  s.SetInt("humanKillNum", SaveDataManager::SaturatingAdd(s.GetInt("humanKillNum", 0), 1, "humanKillNum"));
   AddEndlessLifeGuage(addGuage);
 }
 
 void GameDataManager::AddEndlessLifeGuage(float addGuage) {
   SettingsStore& s = Store();
-  float g = s.GetFloat("endlessLifeGuage", 0.0f) + addGuage;
-  int whole = static_cast<int>(std::floor(g));
-  s.SetFloat("endlessLifeGuage", g - static_cast<float>(whole));
-  AddEndlessLife(whole);
+  float stored = s.GetFloat("endlessLifeGuage", 0.0f);
+  // The gauge is a fraction of a life in [0, 1): a stored value outside that (hand-edited, or
+  // not a number) is mended first, whole lives going to the lives, and said once.
+  if (!std::isfinite(stored) || stored < 0.0f) {
+    Log::Warning("\"endlessLifeGuage\" " + std::to_string(stored) + " is no fraction of a life; read as 0");
+    stored = 0.0f;
+  }
+  double g = static_cast<double>(stored) + (std::isfinite(addGuage) ? addGuage : 0.0f);
+  double whole = std::floor(g);
+  s.SetFloat("endlessLifeGuage", static_cast<float>(std::clamp(g - whole, 0.0, 0.99999994)));
+  // Past a billion lives there is nothing left to count; the sum holds at the top.
+  AddEndlessLife(static_cast<int>(std::min(whole, 1e9)));
 }
 
 void GameDataManager::AddEndlessLife(int addLife) {
   SettingsStore& s = Store();
-  s.SetInt("endlessLife", std::max(0, s.GetInt("endlessLife", 0) + addLife));
+  s.SetInt("endlessLife", std::max(0, SaveDataManager::SaturatingAdd(s.GetInt("endlessLife", 0), addLife, "endlessLife")));
   _onUpdateEndlessLife.Raise();
 }
 

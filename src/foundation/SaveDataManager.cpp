@@ -1,7 +1,9 @@
 #include "foundation/SaveDataManager.h"
 
+#include <climits>
 #include <stdexcept>
 
+#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace wf {
@@ -15,6 +17,17 @@ SettingsStore& SaveDataManager::Store() {
 }
 
 bool SaveDataManager::HasStore() { return SettingsStore::Current() != nullptr; }
+
+int SaveDataManager::SaturatingAdd(int value, long long add, const std::string& key) {
+  long long sum = static_cast<long long>(value) + add;
+  if (sum > INT_MAX || sum < INT_MIN) {
+    int held = sum > INT_MAX ? INT_MAX : INT_MIN;
+    Log::Warning("\"" + key + "\" " + std::to_string(value) + " + " + std::to_string(add) +
+                 " is beyond a 32-bit int; kept at " + std::to_string(held));
+    return held;
+  }
+  return static_cast<int>(sum);
+}
 
 void SaveDataManager::LoadData() { _currentStage = GetCurrentStage(); }
 int SaveDataManager::GetCurrentStage() { return Store().GetInt("currentStage", 0); }

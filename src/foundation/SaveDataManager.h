@@ -32,6 +32,10 @@ class SaveDataManager {
   static int GetEndlessStart();
   static int GetIsRewarded();
 
+  // value + add for a stored int counter, held at the ends of the 32-bit range instead of
+  // wrapping (a stored extreme plus a step); one log line names the key when it is held.
+  static int SaturatingAdd(int value, long long add, const std::string& key);
+
   // The store the game runs on, set by the host (SettingsStore::SetCurrent). There is no
   // stand-in: play on a store nobody keeps would lose its progress without a word, so without
   // one Store throws (NO_STORE) and start-up refuses to begin.

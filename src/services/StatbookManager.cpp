@@ -48,9 +48,9 @@ void StatbookManager::Awake() {
 
 double StatbookManager::RoundHalfEven(double value, int decimals) {
   double scale = std::pow(10.0, decimals);
-  // Decimal halves (0.25, 0.75) are not exact in binary: round the scaled value first to a few
-  // more digits so that a printed half is treated as a half.
-  double scaled = std::round(value * scale * 1e6) / 1e6;
+  // Decimal halves (0.25, 0.75) are not exact in binary, and a time summed from frame steps is a
+  // little off: a scaled value within 5e-4 of a half counts as the half.
+  double scaled = std::round(value * scale * 1e3) / 1e3;
   return std::nearbyint(scaled) / scale;  // the default rounding mode is to nearest, ties to even
 }
 

@@ -125,7 +125,7 @@ class InGameManager : public Behaviour, public InGameMainEventManager, public II
   bool IsTapHand() const { return _shot.IsTapHand(); }
   bool IsNotCatchShot() const { return _shot.IsNotCatchShot(); }
   float SpringPosZ() const { return _hold.SpringPosZ(); }
-  float TapTime() const { return _shot.TapTime(); }
+  double TapTime() const { return _shot.TapTime(); }
   int ShowUINum() const { return _showUINum; }
   float FastSwipeSpeed() const { return _hold.FastSwipeSpeed(); }
   float FastSwipeAway() const { return _hold.FastSwipeAway(); }

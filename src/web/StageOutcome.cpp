@@ -27,7 +27,8 @@ constexpr int REVIEW_EVERY_STAGES = 30;
 
 void StageOutcome::OnClearCallback() {
   if (auto* statbook = StatbookManager::instance()) statbook->EventStageClear();
-  SaveDataManager::SetCurrentStage(SaveDataManager::GetCurrentStage() + (_debugStageLoop ? 0 : 1));
+  SaveDataManager::SetCurrentStage(
+      SaveDataManager::SaturatingAdd(SaveDataManager::GetCurrentStage(), _debugStageLoop ? 0 : 1, "currentStage"));
   if (IInGameUIManager* ui = _manager.Ui()) ui->HideInGameUI();
   _stageContinueWait.Kill();
   if (auto* tweens = _manager.world().GetSystem<TweenScheduler>())
@@ -64,7 +65,7 @@ void StageOutcome::NextStage() {
 void StageOutcome::TryRequestReview() {
   // The handler is owned by the controller, so it only runs while the controller exists.
   if (!_manager.gameObject().activeInHierarchy()) return;
-  if ((SaveDataManager::GetCurrentStage() + 1) % REVIEW_EVERY_STAGES != 0) return;
+  if ((static_cast<long long>(SaveDataManager::GetCurrentStage()) + 1) % REVIEW_EVERY_STAGES != 0) return;
   _manager.StartRoutine(InAppReviewManager::RequestReview(_manager.world()));
 }
 

@@ -35,7 +35,7 @@ class WebShot {
   bool IsTaphuman() const { return _isTaphuman; }
   bool IsTapHand() const { return _isTapHand; }
   bool IsNotCatchShot() const { return _isNotCatchShot; }
-  float TapTime() const { return _tapTime; }
+  double TapTime() const { return _tapTime; }
 
  private:
   // What a shot hit, and from where it was aimed.
@@ -63,7 +63,7 @@ class WebShot {
 
   InGameManager& _manager;
   bool _isTap = false;
-  float _tapTime = 0;
+  double _tapTime = 0;  // a sum of frame times: a float sum drifts below the halves of a tenth
   glm::vec2 _tapPos{0.0f};
   bool _isTapHand = false;
   bool _isTapTarget = false;

@@ -231,6 +231,20 @@ TEST(AppCommandLine, OnlyTheGamesOwnFoldersAndFilesAreMadePrivate) {
   }
 }
 
+// The last stage number an int holds starts, plays and is reported one past it.
+TEST(AppCommandLine, TheHighestStoredStageStartsAndIsReported) {
+  ScratchFolder dir;
+  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "600", "--data-dir", dir.path(),
+                                   "--set", "currentStage=2147483647", "--dump-state"};
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  json dump = ParseDump(r);
+  EXPECT_EQ(dump["game"]["stage"].value("number", json()), json(2147483648LL)) << r.out;
+  EXPECT_EQ(dump["settings"].value("currentStage", json()), json(2147483647));
+  // The bot cleared it: the next stage number is held at the top, and that is said.
+  EXPECT_NE(r.err.find("\"currentStage\" 2147483647 + 1 is beyond a 32-bit int; kept at 2147483647"), std::string::npos) << r.err;
+}
+
 TEST(AppCommandLine, HelpPrintsTheUsageAndExits0) {
   for (const char* flag : {"--help", "-h"}) {
     std::vector<std::string> args = {flag};

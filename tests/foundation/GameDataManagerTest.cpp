@@ -2,8 +2,13 @@
 // look-at fallback, the owed stage-start event, main-game-start notifications.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "foundation/GameDataManager.h"
 #include "foundation/SaveDataManager.h"
+#include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 
@@ -42,6 +47,47 @@ TEST_F(HubTest, GaugeCarriesWholeLivesAndStaysBelowOne) {
     EXPECT_GE(g, 0.0f);
     EXPECT_LT(g, c.gaugeMax);
   }
+}
+
+// Stored extremes (a hand-edited or old file) hold at the ends of the range instead of wrapping,
+// and an impossible gauge is mended, each with one warning.
+TEST_F(HubTest, StoredExtremesHoldInsteadOfWrapping) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    int kills, lives;
+    float gauge, add;
+    int killsAfter, livesAfter;
+    float gaugeAfter;
+    int warnings;
+  } cases[] = {
+      {"kill count at the top", INT_MAX, 0, 0.0f, 0.0f, INT_MAX, 0, 0.0f, 1},
+      {"lives at the top and a life from the gauge", 0, INT_MAX, 0.99f, 0.02f, 1, INT_MAX, 0.01f, 1},
+      {"gauge not a number", 0, 3, std::nanf(""), 0.25f, 1, 3, 0.25f, 1},
+      {"gauge infinite", 0, 3, inf, 0.25f, 1, 3, 0.25f, 1},
+      {"gauge minus infinity", 0, 3, -inf, 0.25f, 1, 3, 0.25f, 1},
+      {"gauge of many lives", 0, 3, 3e9f, 0.0f, 1, 1000000003, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.SetInt("humanKillNum", c.kills);
+    store.SetInt("endlessLife", c.lives);
+    store.SetFloat("endlessLifeGuage", c.gauge);
+    Log::ResetCounts();
+    GameDataManager::CountUpEnemyKill(c.add);
+    EXPECT_EQ(store.GetInt("humanKillNum"), c.killsAfter);
+    EXPECT_EQ(store.GetInt("endlessLife"), c.livesAfter);
+    EXPECT_NEAR(store.GetFloat("endlessLifeGuage"), c.gaugeAfter, 1e-6f);
+    EXPECT_GE(store.GetFloat("endlessLifeGuage"), 0.0f);
+    EXPECT_LT(store.GetFloat("endlessLifeGuage"), 1.0f);
+    EXPECT_EQ(Log::WarningCount(), c.warnings);
+  }
+
+  store.SetInt("LevelStartPos", INT_MIN);
+  EXPECT_FLOAT_EQ(GameDataManager::GetPlayerMoveLength(), (float(INT_MIN) - 1.0f) * 5.0f);
+  EXPECT_EQ(SaveDataManager::SaturatingAdd(INT_MAX, 1, "currentStage"), INT_MAX);
+  EXPECT_EQ(SaveDataManager::SaturatingAdd(INT_MIN, -1, "LevelStartPos"), INT_MIN);
+  EXPECT_EQ(SaveDataManager::SaturatingAdd(41, 1, "currentStage"), 42);
 }
 
 TEST_F(HubTest, TwentyFiveKillsFromEmptyGiveExactlyOneLife) {

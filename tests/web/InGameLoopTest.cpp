@@ -153,5 +153,29 @@ TEST(InGameLoopTest, ATouchReportsWhereItLanded) {
   }
 }
 
+// "taptime" is the touch's length rounded to a tenth, halves to the even tenth, for every whole
+// number of frames: 15 frames (0.25 s) report 0.2, 45 frames (0.75 s) 0.8, 27 frames 0.4,
+// 57 frames 1.0 (a float sum of the frame times lands just below those halves).
+TEST(InGameLoop, TapTimeRoundsEveryWholeNumberOfFramesHalfToEven) {
+  InGameScene s;
+  s.Initialize();
+  s.Frames(1);
+  for (int held = 1; held <= 130; ++held) {
+    SCOPED_TRACE(held);
+    s.PressFrame(40, 900);
+    s.Frames(held - 1);
+    // The frames the touch was counted for (the release frame adds none).
+    const int frames = static_cast<int>(std::lround(s.igm->TapTime() * 60));
+    s.Release(40, 900);
+    s.Frames(1);
+    double got = s.LastEventDouble("Tap_Release", "taptime");
+    // Tenths: frames / 6, halves (frames = 6k + 3) to the even k.
+    int tenths = frames / 6, rest = frames % 6;
+    if (rest > 3 || (rest == 3 && tenths % 2 == 1)) ++tenths;
+    EXPECT_DOUBLE_EQ(got, tenths / 10.0) << frames << " frames";
+    s.Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace wf::test

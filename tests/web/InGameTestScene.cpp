@@ -1,5 +1,7 @@
 #include "web/InGameTestScene.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
@@ -142,6 +144,18 @@ int64_t InGameScene::LastEventInt(const std::string& event, const std::string& p
     return -1;
   }
   return -1;
+}
+
+double InGameScene::LastEventDouble(const std::string& event, const std::string& param) const {
+  const auto& events = services->localAnalytics().eventsThisRun();
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    if (it->name != event) continue;
+    for (auto& p : it->params)
+      if (p.name == param)
+        if (auto* v = std::get_if<double>(&p.value)) return *v;
+    break;
+  }
+  return std::nan("");
 }
 
 int InGameScene::EventCount(const std::string& event) const {

@@ -83,6 +83,8 @@ class InGameScene {
   int PlayCount(const std::string& clip) const { return audio->PlayCount(clip); }
   // An integer parameter of the last analytics event of that name sent this run (-1: none).
   int64_t LastEventInt(const std::string& event, const std::string& param) const;
+  // A number parameter of the last such event (NaN: none).
+  double LastEventDouble(const std::string& event, const std::string& param) const;
   int EventCount(const std::string& event) const;
   // A pressable UI control on layer "UI" centred on the screen point.
   GameObject* AddUIButton(float x, float y);

@@ -167,5 +167,34 @@ TEST_F(GameSceneScenario, TheUndoButtonRestoresTheCountersOfTheStageStart) {
   EXPECT_NE(Stage(), before) << "the stage starts again";
 }
 
+// An enemy dropped alive (a ragdoll lying on the floor or behind a wall) is no kill when the undo
+// button takes its stage away: the counters are those of the stage start, and stay so.
+TEST_F(GameSceneScenario, UndoWithAnEnemyLyingAliveAddsNoKill) {
+  for (int stage : {0, 3, 4, 8, 10}) {
+    for (float lying : {0.05f, 0.2f, 0.5f, 1.0f, 2.5f}) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + ", lying " + std::to_string(lying) + " s");
+      store.SetInt("currentStage", stage);
+      igm->OnClickUndo();
+      Seconds(0.5f);
+      const int killsAtStart = store.GetInt("humanKillNum", 0);
+      Human* human = LiveTarget();
+      ASSERT_NE(human, nullptr);
+      glm::vec2 p = OnScreen(human->GetParts(HumanParts::body)->transform());
+      input->Feed({PointerAction::Down, p.x, p.y});
+      Frames(1);
+      if (!igm->IsCatch()) continue;  // out of reach on this stage
+      input->Feed({PointerAction::Up, p.x, p.y});  // let go at once: it slumps where it stood
+      Seconds(lying);
+      if (human->IsBroken()) continue;
+      ASSERT_EQ(store.GetInt("humanKillNum", 0), killsAtStart);
+      igm->OnClickUndo();
+      for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        ASSERT_EQ(store.GetInt("humanKillNum", -1), killsAtStart) << "frame " << i << " after the undo";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wf::test

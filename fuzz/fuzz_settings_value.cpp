@@ -17,16 +17,20 @@
 
 namespace {
 
+// A scratch folder of this process, removed at exit (the name outlives every static destructor).
 const std::string& Folder() {
-  static std::string folder = [] {
+  static const std::string* folder = [] {
     wf::Log::SetEchoToStderr(false);
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    std::string f = base + "/wf-fuzz-settings-" + std::to_string(::getpid());
-    std::filesystem::create_directories(f);
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
+    auto* f = new std::string(base + "/wf-fuzz-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(*f);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*folder, ec);
+    });
     return f;
   }();
-  return folder;
+  return *folder;
 }
 
 void Bind(sqlite3_stmt* s, const std::string& value) {

@@ -1,6 +1,8 @@
 // In-app review (request, launch, the rating dialog) and vibration counting.
 #include "ServicesFixture.h"
 #include "platform/services/LocalReviewService.h"
+#include <SDL.h>
+
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/ServicesDatabase.h"
 
@@ -70,6 +72,19 @@ TEST_F(ReviewTest, InTheWindowTheLaunchWaitsForTheDialog) {
   }
   EXPECT_EQ(s.localReview().ratings(), 1);
   EXPECT_EQ(s.localReview().lastRating(), 4);
+}
+
+// A headless run opens no device for vibration, even when devices are allowed.
+TEST_F(ServicesTest, AHeadlessRunProbesNoHapticDevice) {
+  _world = std::make_unique<World>();
+  ServicesConfig c;
+  c.defaultsFile = DefaultsFile();
+  c.settings = &_values;
+  c.headless = true;
+  c.hapticDevice = true;
+  Services& s = _world->AddSystem<Services>(c);
+  s.haptics().Vibrate(40);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_HAPTIC), 0u);
 }
 
 TEST_F(ServicesTest, VibrationsAreCountedAndBadDurationsIgnored) {

@@ -2,6 +2,8 @@
 // GL context can be made (the program then says it runs headless).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 
 #include "app/AppProcess.h"
@@ -43,6 +45,9 @@ TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
     EXPECT_EQ(png.substr(12, 4), "IHDR");
     EXPECT_EQ(BigEndian32(png, 16), c.width);
     EXPECT_EQ(BigEndian32(png, 20), c.height);
+    // It shows play: private like the player's other files.
+    EXPECT_EQ(std::filesystem::status(shot).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
 }
 

@@ -102,6 +102,9 @@ void StageManager::DeleteStage() {
   if (stage && !stage->gameObject().IsDestroyRequested()) {
     if (InGameMainEventManager* events = GameDataManager::InGameMainEvent())
       events->BeforeObjDestroy(stage->transform(), stage->gameObject().tag());
+    // Out of play at once: the destroy waits for the frame's end, and the stage loaded in its
+    // place (an undo, the next stage) must not share a physics step with the old one's bodies.
+    stage->gameObject().SetActive(false);
     world().Destroy(&stage->gameObject());
   }
   if (EffectManager* effects = EffectManager::instance()) effects->StopAllEffect();

@@ -32,6 +32,7 @@ void InGameUIManager::Describe(ComponentFields<InGameUIManager>& f) {
   f.Field("_textContinue", &InGameUIManager::_textContinue);
   f.Field("_lifeView", &InGameUIManager::_lifeView);
   f.Field("_textLife", &InGameUIManager::_textLife);
+  f.Field("_endlessBattleResultUI", &InGameUIManager::_endlessBattleResultUI);
 }
 WF_REGISTER_COMPONENT(InGameUIManager)
 
@@ -94,7 +95,7 @@ void InGameUIManager::Initialize() {
 
   ChangeGameMode(GameDataManager::GetGameMode());
 
-  // The result screen's Initialize waits for EndlessBattleResultUIManager (endless folder).
+  if (IEndlessBattleResultUIManager* result = _endlessBattleResultUI.Value()) result->Initialize();
 
   GameDataManager::AddOnChangeGameState(this, [this](GameState state) {
     if (state != GameState::main) return;
@@ -148,7 +149,7 @@ void InGameUIManager::SetIsCatch(bool isCatch) {
 
 void InGameUIManager::SetTextPlayerMoveLength(float length) {
   SetText(_score, FormatLength(length) + "m");
-  // The result screen's SetTextPlayerMoveLength waits for EndlessBattleResultUIManager.
+  if (IEndlessBattleResultUIManager* result = _endlessBattleResultUI.Value()) result->SetTextPlayerMoveLength(length);
 }
 
 void InGameUIManager::ChangeGameMode(GameMode gameMode) {
@@ -178,7 +179,7 @@ void InGameUIManager::ShowResult(bool isNewRecord) {
   SetObjectActive(_score.Get(), false);
   SetShown(_storeBack, false);
   SetObjectActive(_bestScore.Get(), false);
-  (void)isNewRecord;  // the result screen's ShowResult waits for EndlessBattleResultUIManager
+  if (IEndlessBattleResultUIManager* result = _endlessBattleResultUI.Value()) result->ShowResult(isNewRecord);
 }
 
 void InGameUIManager::ShowInGameUI() {

@@ -9,10 +9,12 @@
 #include <glm/glm.hpp>
 
 #include "foundation/GameTypes.h"
+#include "foundation/InterfaceReference.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Reflection.h"
 #include "platform/tween/SequenceHandle.h"
+#include "ui/IEndlessBattleResultUIManager.h"
 #include "web/IInGameUIManager.h"
 
 namespace wf {
@@ -22,7 +24,6 @@ class CanvasScaler;
 class CustomButton;
 class UIText;
 class UIReticle;
-class EndlessBattleResultUIManager;
 
 class InGameUIManager : public Behaviour, public IInGameUIManager {
   WF_COMPONENT(InGameUIManager)
@@ -76,7 +77,8 @@ class InGameUIManager : public Behaviour, public IInGameUIManager {
   Ref<UIText> _textContinue;
   Ref<GameObject> _lifeView;
   Ref<UIText> _textLife;
-  // The endless result screen: waits for EndlessBattleResultUIManager (endless folder).
+  // The endless result screen (endless/ implements it).
+  InterfaceReference<IEndlessBattleResultUIManager> _endlessBattleResultUI;
   bool _isInitialize = false;
   CallbackList<> _onInitialize;
   CallbackList<> _onHideUI;

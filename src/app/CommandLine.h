@@ -19,6 +19,7 @@ struct Options {
   bool validateAssets = false;
   bool dumpState = false;
   bool autoplay = false;
+  bool autoplayEndless = false;
   bool reset = false;  // move the data folder aside and start from a fresh one
   std::optional<long> frames;
   std::optional<double> seconds;

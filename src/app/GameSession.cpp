@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/EndlessAutoPlayer.h"
+#include "app/EndlessRunDump.h"
 #include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
 #include "app/StoredKeys.h"
@@ -125,6 +127,7 @@ void GameSession::AddSystems() {
   _services = &w.AddSystem<Services>(sc);
   _audio = &w.AddSystem<AudioSystem>(_window == nullptr);
   if (_options.dumpState) _buttons = &w.AddSystem<ButtonDump>();
+  if (_options.dumpState) _endlessRuns = &w.AddSystem<EndlessRunDump>();
 }
 
 bool GameSession::Setup(std::string& error) {
@@ -183,6 +186,7 @@ bool GameSession::Setup(std::string& error) {
   }
 
   if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed));
+  if (_options.autoplayEndless) _input->AddSource(std::make_unique<EndlessAutoPlayer>(*_world, _seed));
 
   std::string scene = _options.scene;
   if (scene.empty()) scene = _assets->FindScene("game") ? "game" : "demo";
@@ -293,6 +297,7 @@ void GameSession::FillDump(StateDump& dump) const {
   if (_services) dump.SetRaw("services", _services->DumpState());
   if (_audio) _audio->Dump(dump);
   if (_buttons) _buttons->Fill(*_world, dump);
+  if (_endlessRuns) _endlessRuns->Fill(*_world, dump);
   FillGameDump(*_world, dump);
   FillUIStateDump(*_world, dump);
 }

@@ -19,6 +19,7 @@ class PointerInput;
 class AudioSystem;
 class Services;
 class ButtonDump;
+class EndlessRunDump;
 
 class GameSession {
  public:
@@ -51,6 +52,7 @@ class GameSession {
   bool _scripted = false;
   uint32_t _seed = 0;
   ButtonDump* _buttons = nullptr;  // with --dump-state
+  EndlessRunDump* _endlessRuns = nullptr;  // with --dump-state
 };
 
 }  // namespace wf

@@ -37,6 +37,8 @@ class StageManager : public Behaviour, public IStageManager {
   }
 
   GameStage* GetCurrentStage() const override;
+  // An endless stage is configured (the endless mode can be offered).
+  bool HasEndlessStage() const { return !_endlessBattleList.empty() && static_cast<bool>(_endlessBattleList[0]); }
   const std::vector<SerializeList<AssetRef<Prefab>>>& levelBundleList() const { return _levelBundleList; }
 
  private:

@@ -24,7 +24,9 @@ namespace {
 std::vector<std::string> StageNames() {
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(std::string(WEBFLING_SOURCE_ASSETS) + "/stages"))
-    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    // The endless stage has no targets of its own: its segments carry them (tests/endless).
+    if (e.path().extension() == ".json" && e.path().stem().string().rfind("Endless_", 0) != 0)
+      names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -138,6 +138,8 @@ void ButtonGoEndlessMode::SetViewGuage(float guage) {
   if (UISlider* g = _endlessLifeGuage.Get()) g->SetValueWithoutNotify(guage);
 }
 
+UIButton* ButtonGoEndlessMode::button() const { return _button.Get(); }
+
 float ButtonGoEndlessMode::ViewGuage() const { return _endlessLifeGuage ? _endlessLifeGuage->value() : 0.0f; }
 
 void ButtonGoEndlessMode::UpdateActiveButton(bool isActive) {

@@ -52,7 +52,7 @@ class ButtonGoEndlessMode : public Behaviour {
   bool IsGuageAnimationLock() const { return _isGuageAnimationLock; }
   bool IsAddLifeAnimationPlaying() const { return _lifeUpSequence.IsActive(); }
   float ViewGuage() const;
-  UIButton* button() const { return _button.Get(); }
+  UIButton* button() const;
   // The button is on screen, its object active and it takes presses.
   bool OffersPress() const;
 

@@ -1,0 +1,214 @@
+// The run manager: segments cloned in list order along the player's path, deleted behind the
+// player, and the rig's state and look set as it passes path points and wins fights.
+#include <gtest/gtest.h>
+
+#include "bodies/Human.h"
+#include "endless/EndlessTestSupport.h"
+#include "platform/paths/PathCart.h"
+#include "stages/GameStage.h"
+
+namespace wf::test {
+namespace {
+
+// A segment template of n path points `step` apart along z, the next one attached after them.
+std::string SegmentJson(const std::string& name, int n, float step) {
+  std::string points, list;
+  for (int i = 0; i < n; ++i) {
+    points += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+              R"(", "layer": "PlayerPass", "transform": {"position": [0, 0, )" + std::to_string(step * (i + 1)) +
+              R"(]}, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 0.5]},
+              {"type": "ChildTrigger"}, {"type": "EndlessBattlePath", "_childTrigger": "P)" + std::to_string(i) + R"("}]})";
+    list += std::string(i ? "," : "") + "\"P" + std::to_string(i) + "\"";
+  }
+  return R"({"name": ")" + name + R"(", "tag": "Segment", "components": [{"type": "EndlessBattleSegment",
+      "_pathList": [)" + list + R"(], "_nextSegmentPos": "Next"}], "children": [)" + points +
+         R"(, {"name": "Next", "transform": {"position": [0, 0, )" + std::to_string(step * (n + 1)) + "]}}]}";
+}
+
+std::string StageJson(const std::string& templates) {
+  return R"({"name": "TestEndless", "components": [{"type": "GameStage", "_stageId": "test"},
+      {"type": "EndlessBattleSubManager", "_stage": "", "_stagePrefabs": [)" + templates + R"(],
+       "_ground": "Ground", "_segmentCreateHead": "Head", "_playerMovePath": "Path"}],
+    "children": [{"name": "Path", "components": [{"type": "WaypointPath", "waypoints": [{"position": [0, 0, 0]},
+                  {"position": [0, 0, 1]}]}]},
+                 {"name": "Head", "transform": {"position": [0, 0, 2]}},
+                 {"name": "Ground", "transform": {"rotation": [10, 0, 0]}}]})";
+}
+
+class EndlessRun : public EndlessScene {
+ protected:
+  void SetUp() override {
+    EndlessScene::SetUp();
+    AddTemplate("Two", SegmentJson("Two", 2, 1.0f));
+    AddTemplate("Long", SegmentJson("Long", 3, 10.0f));
+  }
+  EndlessBattleSubManager* StartRun(const std::string& templates) {
+    AddTemplate("TestEndless", StageJson(templates));
+    Open();
+    GameObject* obj = world->Instantiate(*db->FindPrefab("TestEndless"));
+    obj->GetComponent<GameStage>()->Initialize();
+    return obj->GetComponent<EndlessBattleSubManager>();
+  }
+  std::vector<std::string> Names(EndlessBattleSubManager& run) const {
+    std::vector<std::string> names;
+    for (auto& s : run.segmentList()) names.push_back(s->gameObject().name());
+    return names;
+  }
+  EndlessBattlePath& Point(EndlessBattleSubManager& run, size_t segment, size_t point) {
+    return *run.segmentList().at(segment)->GetPathList().at(point).Get();
+  }
+};
+
+TEST_F(EndlessRun, OneTemplateRepeatsAndEveryCloneStartsANewLap) {
+  EndlessBattleSubManager* run = StartRun(R"("Two")");
+  auto names = Names(*run);
+  ASSERT_EQ(names.size(), 10u);  // short segments: set-up makes the most it may
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], "Two_" + std::to_string(i + 1));
+  EXPECT_EQ(run->laps(), 10);
+  EXPECT_EQ(Point(*run, 1, 1).gameObject().name(), "Two_2_1");
+  // The rig's path: its own place, the designed start laid out from the rig, two points per segment.
+  WaypointPath* path = run->playerMovePath();
+  ASSERT_EQ(path->waypointCount(), 2u + 20u);
+  const glm::vec3 init = Rig()->GetInitPos();
+  EXPECT_NEAR(glm::length(path->waypoints()[1].position - (glm::vec3(0, 0, 1) + init)), 0.0f, 1e-4f);
+  EXPECT_NEAR(path->waypoints()[2].position.y, init.y, 1e-4f);  // path points at eye height
+  EXPECT_EQ(Rig()->GetMovePath()->path(), path);
+  Frames(2);  // the first step adds one more
+  EXPECT_EQ(run->segmentList().size(), 11u);
+}
+
+TEST_F(EndlessRun, SetUpStopsAtThreeSegmentsOnceThePathIsLongEnough) {
+  EndlessBattleSubManager* run = StartRun(R"("Long")");
+  EXPECT_EQ(run->segmentList().size(), 3u);
+  EXPECT_GT(run->playerMovePath()->length(), 60.0f);
+}
+
+TEST_F(EndlessRun, TemplatesAreClonedInListOrderCyclically) {
+  EndlessBattleSubManager* run = StartRun(R"("Two", "Long")");
+  auto names = Names(*run);
+  ASSERT_GE(names.size(), 4u);
+  EXPECT_EQ(names[0], "Two_0");
+  EXPECT_EQ(names[1], "Long_1");
+  EXPECT_EQ(names[2], "Two_1");
+  EXPECT_EQ(names[3], "Long_2");
+}
+
+TEST_F(EndlessRun, TheFourthSegmentsFirstPointDeletesTheOldestAndTheDistanceGoesOn) {
+  EndlessBattleSubManager* run = StartRun(R"("Two")");
+  Frames(2);
+  const size_t live = run->segmentList().size();
+  PathCart* cart = Rig()->GetMovePath();
+  cart->SetPosition(12.0f);
+  Frames(1);
+  Enter(Point(*run, 2, 0));  // 2 + 2 path points: not yet
+  Enter(Point(*run, 3, 1));  // not a first point
+  EXPECT_EQ(run->segmentList().size(), live);
+  const size_t points = run->playerMovePath()->waypointCount();
+  const float travelled = cart->position() + GameDataManager::GetPlayerMoveLength();
+  const glm::vec3 where = run->playerMovePath()->EvaluatePosition(cart->position());
+  EndlessBattleSegment* oldest = run->segmentList().front().Get();
+  Enter(Point(*run, 3, 0));  // 2 + 2 + 2 > 4
+  EXPECT_EQ(run->segmentList().size(), live - 1);
+  EXPECT_TRUE(oldest->IsDestroyWait());
+  // The designed start goes with the oldest segment's points, the first time only.
+  EXPECT_EQ(run->playerMovePath()->waypointCount(), points - 2 - 2);
+  EXPECT_NEAR(cart->position() + GameDataManager::GetPlayerMoveLength(), travelled, 1e-3f);
+  EXPECT_NEAR(glm::length(run->playerMovePath()->EvaluatePosition(cart->position()) - where), 0.0f, 0.05f);
+  Frames(2);
+  EXPECT_EQ(run->segmentList().size(), live);  // one made ahead on the next step
+  std::vector<EndlessBattleSegment*> all;
+  world->FindComponents(all);
+  EXPECT_EQ(std::count(all.begin(), all.end(), oldest), 0);  // removed on its own step
+  Enter(Point(*run, 3, 0));  // the next first point: the second deletion takes two points only
+  EXPECT_EQ(run->playerMovePath()->waypointCount(), points - 2 - 2);
+}
+
+class EndlessRunLooks : public EndlessRun {
+ protected:
+  // A run over the shipped templates with the game state given.
+  EndlessBattleSubManager* Start(GameState state,
+                                 const std::string& templates = R"("Endless_Seg01", "Endless_Seg02", "Endless_Seg03")") {
+    EndlessBattleSubManager* run = StartRun(templates);
+    GameDataManager::SetGameState(state);
+    Rig()->SetState(PlayerState::move);
+    Frames(3);
+    return run;
+  }
+  Transform* LookParent() { return Rig()->GetLookAtTransform()->parent(); }
+};
+
+TEST_F(EndlessRunLooks, ABattlePointSlowsTheRigAndLooksAtItsPointUntilTheFightIsWon) {
+  EndlessBattleSubManager* run = Start(GameState::main);
+  EndlessBattlePath& battle = Point(*run, 0, 1);
+  ASSERT_EQ(battle.EnterPlayerState(), EnterPlayerState::battle);
+  Enter(battle);
+  EXPECT_EQ(Rig()->State(), PlayerState::battle);
+  EXPECT_EQ(LookParent(), battle.GetLookPos());
+  Frames(2);
+  EXPECT_EQ(Rig()->State(), PlayerState::battle);  // the enemy stands
+  run->segmentList()[0]->GetHuman(0)->OnDamage(1);
+  Frames(1);
+  EXPECT_EQ(Rig()->State(), PlayerState::move);
+  EXPECT_EQ(LookParent(), &Rig()->transform());  // clear look "front": the rig's own point
+  EXPECT_FALSE(run->newPath());
+}
+
+TEST_F(EndlessRunLooks, ABattlePointInASegmentWithoutLivingEnemiesLeavesTheRigMoving) {
+  EndlessBattleSubManager* run = Start(GameState::main);
+  run->segmentList()[0]->GetHuman(0)->OnDamage(1);
+  Enter(Point(*run, 0, 1));
+  EXPECT_EQ(Rig()->State(), PlayerState::move);
+}
+
+TEST_F(EndlessRunLooks, AClearLookAtThePointIsUsedWhenTheFightIsWon) {
+  EndlessBattleSubManager* run = Start(GameState::main, R"("Endless_Seg04", "Endless_Seg01")");
+  EndlessBattleSegment* ambush = run->segmentList()[0].Get();
+  EndlessBattlePath& stop = Point(*run, 0, 1);  // battleStop, looks at its point, refers to Hub2
+  ASSERT_EQ(stop.ClearLook(), ClearLook::look);
+  Enter(Point(*run, 0, 0));
+  Enter(stop);
+  EXPECT_EQ(Rig()->State(), PlayerState::battleStop);
+  Rig()->SetLookAtTarget(nullptr, false);  // something else took the look meanwhile
+  ASSERT_NE(ambush->GetHuman(2), nullptr);
+  ambush->GetHuman(2)->OnDamage(1);
+  Frames(1);
+  EXPECT_EQ(Rig()->State(), PlayerState::move);
+  EXPECT_EQ(LookParent(), stop.GetLookPos());
+}
+
+TEST_F(EndlessRunLooks, BeforeTheFirstTapPassingChangesLooksButNoRigState) {
+  EndlessBattleSubManager* run = Start(GameState::startWait);
+  EndlessBattlePath& battle = Point(*run, 0, 1);
+  Enter(battle);
+  EXPECT_EQ(Rig()->State(), PlayerState::move);
+  EXPECT_EQ(LookParent(), battle.GetLookPos());
+  EXPECT_EQ(run->currentSegment(), run->segmentList()[0].Get());
+  EXPECT_EQ(run->lastThroughPath(), &battle);
+}
+
+TEST_F(EndlessRun, TheGroundFollowsThePlayerAheadAndUnderIt) {
+  EndlessBattleSubManager* run = StartRun(R"("Two")");
+  Frames(1);
+  Transform& rig = Rig()->transform();
+  std::vector<Transform*> grounds;
+  for (Transform* t : run->transform().children())
+    if (t->gameObject().name() == "Ground") grounds.push_back(t);
+  ASSERT_EQ(grounds.size(), 1u);
+  const glm::vec3 p = rig.position(), f = rig.forward();
+  EXPECT_NEAR(grounds[0]->position().x, p.x + 30 * f.x, 1e-3f);
+  EXPECT_NEAR(grounds[0]->position().y, -10.0f, 1e-3f);
+  EXPECT_NEAR(grounds[0]->position().z, p.z + 30 * f.z, 1e-3f);
+  EXPECT_NEAR(grounds[0]->eulerAngles().x, 10.0f, 1e-2f);
+}
+
+TEST_F(EndlessRun, AnEmptyTemplateListIsOneClearErrorAndNothingIsMade) {
+  std::string log = CaptureLog([&] {
+    EndlessBattleSubManager* run = StartRun("");
+    Frames(3);
+    EXPECT_TRUE(run->segmentList().empty());
+  });
+  EXPECT_NE(log.find("_stagePrefabs is empty"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace wf::test

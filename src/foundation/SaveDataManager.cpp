@@ -1,7 +1,10 @@
 #include "foundation/SaveDataManager.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -38,9 +41,26 @@ int SaveDataManager::GetLevelStartPos() { return Store().GetInt("LevelStartPos",
 void SaveDataManager::GetLevelStartPos(int level) { Store().SetInt("LevelStartPos", level); }
 float SaveDataManager::GetEndlessBattleBestScore() { return Store().GetFloat("EndlessBattleBestScore", 0.0f); }
 void SaveDataManager::SetEndlessBattleBestScore(float v) { Store().SetFloat("EndlessBattleBestScore", v); }
-int SaveDataManager::GetEndlessLife() { return Store().GetInt("endlessLife", 0); }
+// A stored count out of range (a damaged file, a bad --set) is clamped once, with one log line.
+int SaveDataManager::GetEndlessLife() {
+  const int v = Store().GetInt("endlessLife", 0);
+  if (v >= 0 && v <= MAX_ENDLESS_LIFE) return v;
+  const int fixed = std::clamp(v, 0, MAX_ENDLESS_LIFE);
+  Log::Error("endlessLife: stored value " + std::to_string(v) + " is outside 0.." +
+             std::to_string(MAX_ENDLESS_LIFE) + "; clamped to " + std::to_string(fixed));
+  Store().SetInt("endlessLife", fixed);
+  return fixed;
+}
 void SaveDataManager::SetEndlessLife(int v) { Store().SetInt("endlessLife", v); }
-float SaveDataManager::GetEndlessLifeGuage() { return Store().GetFloat("endlessLifeGuage", 0.0f); }
+float SaveDataManager::GetEndlessLifeGuage() {
+  const float v = Store().GetFloat("endlessLifeGuage", 0.0f);
+  if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
+  const float fixed = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+  Log::Error("endlessLifeGuage: stored value " + std::to_string(v) + " is outside 0..1; clamped to " +
+             std::to_string(fixed));
+  Store().SetFloat("endlessLifeGuage", fixed);
+  return fixed;
+}
 void SaveDataManager::SetEndlessLifeGuage(float v) { Store().SetFloat("endlessLifeGuage", v); }
 int SaveDataManager::GetHumanKillNum() { return Store().GetInt("humanKillNum", 0); }
 void SaveDataManager::SetHumanKillNum(int v) { Store().SetInt("humanKillNum", v); }

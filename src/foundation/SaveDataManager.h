@@ -19,6 +19,8 @@ class SaveDataManager {
   static void GetLevelStartPos(int level);
   static float GetEndlessBattleBestScore();
   static void SetEndlessBattleBestScore(float score);
+  // Lives kept in store stay in 0..MAX_ENDLESS_LIFE (a life is added without overflow).
+  static constexpr int MAX_ENDLESS_LIFE = 9999;
   static int GetEndlessLife();
   static void SetEndlessLife(int life);
   static float GetEndlessLifeGuage();

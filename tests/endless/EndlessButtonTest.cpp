@@ -4,7 +4,10 @@
 
 #include "endless/EndlessTestSupport.h"
 #include "platform/ui/UIAlphaGroup.h"
+#include "foundation/SaveDataManager.h"
 #include "platform/ui/UIButton.h"
+
+#include <cmath>
 
 namespace wf::test {
 namespace {
@@ -166,6 +169,47 @@ TEST_F(EndlessButton, AGaugeIncreaseDuringTheAddLifeFillWaitsForIt) {
   GameDataManager::AddEndlessLifeGuage(0.0f);  // the next refresh moves the gauge
   Seconds(1.0f);
   EXPECT_NEAR(b->ViewGuage(), store.GetFloat("endlessLifeGuage", 0), 1e-3f);
+}
+
+}  // namespace
+}  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// Stored lives and gauge from a damaged file or a bad --set: one log line each, the value
+// clamped, and the button and the run work on.
+TEST_F(EndlessScene, StoredLivesAndGaugeOutOfRangeAreClampedWithOneLine) {
+  struct Case {
+    int lives;
+    float gauge;
+    int livesAfter;
+    float gaugeAfter;
+    int lines;
+  } cases[] = {{-5, 0.5f, 0, 0.5f, 1},
+               {2000000000, 0.25f, SaveDataManager::MAX_ENDLESS_LIFE, 0.25f, 1},
+               {3, std::nanf(""), 3, 0.0f, 1},
+               {3, -1.0f, 3, 0.0f, 1},
+               {3, 1e30f, 4, 0.0f, 1},  // a full gauge: the next kill turns it into a life
+               {2, 0.5f, 2, 0.5f, 0}};
+  for (const Case& c : cases) {
+    world.reset();
+    GameDataManager::ResetForTests();
+    StoreEndlessReady(c.lives);
+    store.SetFloat("endlessLifeGuage", c.gauge);
+    std::string log = CaptureLog([&] {
+      Open();
+      Seconds(1.0f);
+      GameDataManager::CountUpEnemyKill(0.0f);  // a kill reads both again
+    });
+    int lines = 0;
+    for (size_t at = 0; (at = log.find("endlessLife", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, c.lines) << log;
+    EXPECT_EQ(store.GetInt("endlessLife", -1), c.livesAfter) << c.lives;
+    EXPECT_NEAR(store.GetFloat("endlessLifeGuage", -1), c.gaugeAfter, 1e-6f) << c.gauge;
+    EXPECT_EQ(Button()->IsShow(), true);
+    EXPECT_EQ(Button()->WaitViewLife(), c.livesAfter);
+  }
 }
 
 }  // namespace

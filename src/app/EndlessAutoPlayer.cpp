@@ -14,7 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIRect.h"
-#include "ui/ButtonGoEndlessMode.h"
+#include "endless/ButtonGoEndlessMode.h"
 #include "ui/InGameUIManager.h"
 #include "web/Player.h"
 

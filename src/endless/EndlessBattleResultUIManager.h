@@ -8,6 +8,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
 #include "platform/tween/SequenceHandle.h"
+#include "ui/IEndlessBattleResultUIManager.h"
 
 namespace wf {
 
@@ -18,16 +19,16 @@ class UIButton;
 
 enum class ResultState { hide = 0, animation = 1, continueWait = 2 };
 
-class EndlessBattleResultUIManager : public Behaviour {
+class EndlessBattleResultUIManager : public Behaviour, public IEndlessBattleResultUIManager {
   WF_COMPONENT(EndlessBattleResultUIManager)
 
  public:
   // Called by the in-game UI at its set-up.
-  void Initialize();
+  void Initialize() override;
   void InitView();
-  void ShowResult(bool isNewRecord);
+  void ShowResult(bool isNewRecord) override;
   // The distance as a whole number (halves to even) followed by "m".
-  void SetTextPlayerMoveLength(float length);
+  void SetTextPlayerMoveLength(float length) override;
   void SeqToContinueWait();
   void Continue();
 

@@ -28,7 +28,7 @@
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
-#include "ui/ButtonGoEndlessMode.h"
+#include "endless/ButtonGoEndlessMode.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"

@@ -1,4 +1,4 @@
-#include "ui/ButtonGoEndlessMode.h"
+#include "endless/ButtonGoEndlessMode.h"
 
 #include <cmath>
 #include <random>
@@ -16,7 +16,6 @@
 #include "services/AdsGameEventManager.h"
 #include "stages/StageManager.h"
 #include "ui/InGameUIManager.h"
-#include "web/InGameManager.h"
 
 namespace wf {
 
@@ -42,9 +41,8 @@ namespace {
 bool FirstOpenDone() { return SaveDataManager::Store().GetInt("isDirectFirstOpenEndlessBattle", 0) != 0; }
 bool StoredFlagOn(const char* key) { return SaveDataManager::Store().GetInt(key, 0) != 0; }
 // No endless stage to load: the mode is not offered at all.
-bool EndlessStageExists() {
-  InGameManager* game = InGameManager::instance();
-  StageManager* stages = game ? game->GetStageManager() : nullptr;
+bool EndlessStageExists(const World& world) {
+  StageManager* stages = world.FindComponent<StageManager>();
   return !stages || stages->HasEndlessStage();
 }
 }  // namespace
@@ -88,7 +86,7 @@ void ButtonGoEndlessMode::Initialize() {
 
 bool ButtonGoEndlessMode::IsShowButton() {
   GameObject* icon = _lifeEffectIconParent ? &_lifeEffectIconParent->gameObject() : nullptr;
-  if (!StoredFlagOn("UnlimitedMode_ON") || !EndlessStageExists()) {
+  if (!StoredFlagOn("UnlimitedMode_ON") || !EndlessStageExists(world())) {
     if (icon) icon->SetActive(false);
     return false;
   }

@@ -26,6 +26,7 @@ GameDataManager::LazyList<GameMode> GameDataManager::_onChangeGameMode;
 GameDataManager::LazyList<GameState> GameDataManager::_onChangeGameState;
 GameDataManager::LazyList<Human&> GameDataManager::_onHumanDie;
 GameDataManager::LazyList<> GameDataManager::_onUpdateEndlessLife;
+size_t GameDataManager::_catchablePruneAt = GameDataManager::CATCHABLE_PRUNE_MIN;
 GameDataManager::LazyList<bool> GameDataManager::_onMainGameStart;
 GameMode GameDataManager::_gameMode = GameMode::main;
 GameState GameDataManager::_gameState = GameState::main;
@@ -63,7 +64,15 @@ void GameDataManager::OnChangeGameState(GameState state) { _onChangeGameState.Ra
 void GameDataManager::AddCatchable(GameObject& key, Component& owner, CatchableObj* value) {
   if (!catchableObjDic) catchableObjDic = std::make_unique<decltype(catchableObjDic)::element_type>();
   (*catchableObjDic)[Ref<GameObject>(&key)] = Slot<CatchableObj>{Ref<Component>(&owner), value};
+  // The endless run never reloads its stage: entries of removed segments are dropped here, each
+  // time the registry has doubled, so it stays as large as what lives.
+  if (catchableObjDic->size() >= _catchablePruneAt) {
+    std::erase_if(*catchableObjDic, [](const auto& entry) { return !entry.first || !entry.second.Get(); });
+    _catchablePruneAt = std::max<size_t>(CATCHABLE_PRUNE_MIN, 2 * catchableObjDic->size());
+  }
 }
+
+size_t GameDataManager::CatchableEntryCount() { return catchableObjDic ? catchableObjDic->size() : 0; }
 
 CatchableObj* GameDataManager::GetCatchableObj(const GameObject* key) {
   if (!catchableObjDic || !key) return nullptr;
@@ -81,6 +90,7 @@ size_t GameDataManager::CatchableCount() {
 
 void GameDataManager::ResetGamePlayData() {
   catchableObjDic = std::make_unique<decltype(catchableObjDic)::element_type>();
+  _catchablePruneAt = CATCHABLE_PRUNE_MIN;
   _stage = {};
   _mutekiTime = 10;
   _addPlayerMoveLength = 0;
@@ -181,6 +191,7 @@ void GameDataManager::OnDebugChangeUserSegment(const std::string& name) { _onDeb
 
 void GameDataManager::ResetForTests() {
   catchableObjDic.reset();
+  _catchablePruneAt = CATCHABLE_PRUNE_MIN;
   _stage = {};
   _mutekiTime = 0;
   _killShockStrength = 7.0f;

@@ -73,6 +73,8 @@ class GameDataManager {
   static InGameMainEventManager* InGameMainEvent() { return _inGameMainEventManager.Get(); }
   static void ResetGamePlayData();
   static size_t CatchableCount();
+  // Entries held, removed objects' included (they are dropped as the registry grows).
+  static size_t CatchableEntryCount();
 
   // ---- invincibility, kill strength, gimmick kills
   static void UpdateMutekiTime() { --_mutekiTime; }
@@ -147,7 +149,9 @@ class GameDataManager {
 
   static void AddCatchable(GameObject& key, Component& owner, CatchableObj* value);
 
+  static constexpr size_t CATCHABLE_PRUNE_MIN = 256;
   static std::unique_ptr<std::unordered_map<Ref<GameObject>, Slot<CatchableObj>>> catchableObjDic;
+  static size_t _catchablePruneAt;
   static Slot<GameStage> _stage;
   static int _mutekiTime;
   static float _killShockStrength;

@@ -212,3 +212,37 @@ TEST_F(EndlessRun, AnEmptyTemplateListIsOneClearErrorAndNothingIsMade) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// Minutes of running on the shipped segments: segments come and go, the live count stays as it
+// was after the first step, and nothing of the removed ones is kept in the hub's registry.
+TEST_F(EndlessScene, ALongRunKeepsTheSegmentCountAndDropsWhatWasRemoved) {
+  StoreEndlessReady(3);
+  Open();
+  GameDataManager::InGameMainEvent()->ChangeGameMode(GameMode::endlessBattle);
+  Frames(2);
+  Tap({270, 600});
+  ASSERT_EQ(GameDataManager::GetGameState(), GameState::main);
+  Frames(2);
+  const size_t live = Run()->segmentList().size();
+  const int createdBefore = Run()->newSegmentNo();
+  size_t mostEntries = 0, mostLive = 0;
+  float lastDistance = 0;
+  for (int second = 0; second < 250; ++second) {
+    Seconds(1.0f);
+    EXPECT_EQ(Run()->segmentList().size(), live) << second;
+    mostEntries = std::max(mostEntries, GameDataManager::CatchableEntryCount());
+    mostLive = std::max(mostLive, GameDataManager::CatchableCount());
+    const float distance = igm->EndlessBattleLastScore();
+    EXPECT_GE(distance, lastDistance - 1e-3f) << second;  // the score never jumps back
+    lastDistance = distance;
+  }
+  EXPECT_GE(Run()->newSegmentNo() - createdBefore, 8);
+  EXPECT_LE(mostEntries, 2 * mostLive + 64) << mostLive;
+  EXPECT_LE(Run()->playerMovePath()->waypointCount(), 40u);
+}
+
+}  // namespace
+}  // namespace wf::test

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -34,6 +35,9 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr double GAME_SECONDS = 30 * 60;
 constexpr double WARM_UP_SECONDS = 120;
+
+// Bytes handed out by malloc and not yet freed (what the process really holds on the heap).
+double HeapInUseMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> creation, plain;
   long warmKiB = 0, peakKiB = 0;
+  double warmHeap = 0;
   const long frames = static_cast<long>(seconds / DT);
   const long warmFrames = static_cast<long>(std::min(WARM_UP_SECONDS, seconds / 4) / DT);
   size_t minLive = 1000, maxLive = 0;
@@ -108,7 +113,10 @@ int main(int argc, char** argv) {
     world->Frame(DT);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (f < warmFrames) continue;
-    if (f == warmFrames) warmKiB = ResidentKiB();
+    if (f == warmFrames) {
+      warmKiB = ResidentKiB();
+      warmHeap = HeapInUseMiB();
+    }
     (EndlessBattleSubManager::CreatedSegmentCount() != before ? creation : plain).push_back(ms);
     if (f % 600 == 0) {
       peakKiB = std::max(peakKiB, ResidentKiB());
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
   std::printf("endless.rss_end_kib %ld\n", endKiB);
   std::printf("endless.rss_peak_kib %ld\n", peakKiB);
   std::printf("endless.rss_growth_mib %.2f\n", double(endKiB - warmKiB) / 1024.0);
+  std::printf("endless.heap_growth_mib %.2f\n", HeapInUseMiB() - warmHeap);
   std::printf("endless.plain_frame_ms mean %.3f median %.3f (%zu frames)\n", Mean(plain), Median(plain), plain.size());
   std::printf("endless.creation_frame_ms mean %.3f median %.3f (%zu frames)\n", Mean(creation), Median(creation),
               creation.size());

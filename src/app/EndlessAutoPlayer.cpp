@@ -12,7 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UIRect.h"
 #include "endless/ButtonGoEndlessMode.h"
 #include "ui/InGameUIManager.h"

@@ -10,7 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "services/AdsGameEventManager.h"
@@ -62,7 +62,7 @@ void ButtonGoEndlessMode::Initialize() {
     if (name == "UnlimitedMode_ON") Refresh(true);
   });
   ChangeIcon(GameDataManager::GetGameMode());
-  if (UIButton* b = _button.Get()) b->onClick().Add(this, [this] { OnClick(); });
+  if (CustomButton* b = _button.Get()) b->onClick.Add(this, [this] { OnClick(); });
   GameDataManager::AddOnChangeGameMode(this, [this](GameMode m) { ChangeIcon(m); });
   GameDataManager::AddOnChangeGameState(this, [this](GameState s) { OnGameState(s); });
   GameDataManager::AddOnStageStart(this, [this] { Refresh(true); });
@@ -136,14 +136,14 @@ void ButtonGoEndlessMode::SetViewGuage(float guage) {
   if (UISlider* g = _endlessLifeGuage.Get()) g->SetValueWithoutNotify(guage);
 }
 
-UIButton* ButtonGoEndlessMode::button() const { return _button.Get(); }
+CustomButton* ButtonGoEndlessMode::button() const { return _button.Get(); }
 
 float ButtonGoEndlessMode::ViewGuage() const { return _endlessLifeGuage ? _endlessLifeGuage->value() : 0.0f; }
 
 void ButtonGoEndlessMode::UpdateActiveButton(bool isActive) {
   _isActive = isActive;
-  if (UIButton* b = _button.Get()) {
-    b->SetInteractable(isActive);
+  if (CustomButton* b = _button.Get()) {
+    b->IsEnable = isActive;
     b->transform().SetLocalScale(glm::vec3(isActive ? 1.0f : 0.9f));
   }
   for (const Ref<GameObject>& o : _activeObjects)
@@ -190,7 +190,7 @@ void ButtonGoEndlessMode::UpdateLifeView(bool isInitialize, int fromlife, float 
     if (toLife == _waitViewLife) target = SaveDataManager::GetEndlessLifeGuage();
     else if (_waitViewLife < toLife) target = 1;
     TweenUpdateViewLife(shown, target, std::fabs(target - shown), 0);
-    if (UIButton* b = _button.Get()) b->transform().SetLocalScale(glm::vec3(0.0f));
+    if (CustomButton* b = _button.Get()) b->transform().SetLocalScale(glm::vec3(0.0f));
   }
 
   if ((!_beforeIsActive && _isActive) || (!_beforeisShow && _isShow)) PlayAnimationIsActiveButton();
@@ -298,7 +298,7 @@ void ButtonGoEndlessMode::OnIconLanded(const Ref<Transform>& icon, int toLife) {
 }
 
 void ButtonGoEndlessMode::PlayAnimationIsActiveButton() {
-  UIButton* b = _button.Get();
+  CustomButton* b = _button.Get();
   TweenScheduler* ts = world().GetSystem<TweenScheduler>();
   if (!b || !ts) return;
   Ref<Transform> t(&b->transform());
@@ -333,7 +333,7 @@ void ButtonGoEndlessMode::ChangeIcon(GameMode gameMode) {
 void ButtonGoEndlessMode::OnGameState(GameState gameState) {
   const bool on = gameState == GameState::startWait ||
                   (gameState == GameState::main && GameDataManager::GetGameMode() == GameMode::main);
-  if (UIButton* b = _button.Get()) b->gameObject().SetActive(on);
+  if (CustomButton* b = _button.Get()) b->gameObject().SetActive(on);
 }
 
 void ButtonGoEndlessMode::GoEndlessBattle() {
@@ -361,8 +361,8 @@ void ButtonGoEndlessMode::OnClick() {
 }
 
 bool ButtonGoEndlessMode::OffersPress() const {
-  const UIButton* b = _button.Get();
-  return _isInitialize && _isShow && _isActive && b && b->gameObject().activeInHierarchy() && b->IsInteractable();
+  const CustomButton* b = _button.Get();
+  return _isInitialize && _isShow && _isActive && b && b->gameObject().activeInHierarchy() && b->IsEnable;
 }
 
 }  // namespace wf

@@ -16,7 +16,7 @@
 namespace wf {
 
 class InGameUIManager;
-class UIButton;
+class CustomButton;
 class UISlider;
 class UIText;
 class UIAlphaGroup;
@@ -52,7 +52,7 @@ class ButtonGoEndlessMode : public Behaviour {
   bool IsGuageAnimationLock() const { return _isGuageAnimationLock; }
   bool IsAddLifeAnimationPlaying() const { return _lifeUpSequence.IsActive(); }
   float ViewGuage() const;
-  UIButton* button() const;
+  CustomButton* button() const;
   // The button is on screen, its object active and it takes presses.
   bool OffersPress() const;
 
@@ -65,7 +65,7 @@ class ButtonGoEndlessMode : public Behaviour {
   static void SetAlpha(const Ref<UIAlphaGroup>& g, float a);
 
   Ref<InGameUIManager> _inGameUIManager;
-  Ref<UIButton> _button;
+  Ref<CustomButton> _button;
   Ref<GameObject> _goEndlessIcon;
   Ref<GameObject> _goMainIcon;
   Ref<Transform> _lifeIcon;

@@ -10,7 +10,7 @@
 #include "platform/scene/World.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
@@ -53,8 +53,8 @@ void EndlessBattleResultUIManager::Initialize() {
   _state = ResultState::hide;
   InitView();
   if (!_isContinueRegistered)
-    if (UIButton* b = _continueButton.Get()) {
-      b->onClick().Add(this, [this] { Continue(); });
+    if (CustomButton* b = _continueButton.Get()) {
+      b->onClick.Add(this, [this] { Continue(); });
       _isContinueRegistered = true;
     }
 }
@@ -82,7 +82,7 @@ const std::string& EndlessBattleResultUIManager::scoreText() const {
   return _score ? _score->text() : kEmpty;
 }
 
-UIButton* EndlessBattleResultUIManager::continueButton() const { return _continueButton.Get(); }
+CustomButton* EndlessBattleResultUIManager::continueButton() const { return _continueButton.Get(); }
 
 bool EndlessBattleResultUIManager::IsNewRecordShown() const {
   return _textNewRecord && _textNewRecord->transform().localScale().x > 0.01f;
@@ -160,7 +160,7 @@ void EndlessBattleResultUIManager::SeqToContinueWait() {
   if (!ts) return;
   SequenceHandle seq = ts->Sequence();
   seq.AppendInterval(0.7f);
-  Ref<UIButton> button = _continueButton;
+  Ref<CustomButton> button = _continueButton;
   seq.AppendCallback(Ref<Object>(this), [button] {
     if (button) button->gameObject().SetActive(true);
   });

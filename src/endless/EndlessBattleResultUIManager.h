@@ -15,7 +15,7 @@ namespace wf {
 class UIRect;
 class UIAlphaGroup;
 class UIText;
-class UIButton;
+class CustomButton;
 
 enum class ResultState { hide = 0, animation = 1, continueWait = 2 };
 
@@ -33,7 +33,7 @@ class EndlessBattleResultUIManager : public Behaviour, public IEndlessBattleResu
   void Continue();
 
   ResultState State() const { return _state; }
-  UIButton* continueButton() const;
+  CustomButton* continueButton() const;
   const std::string& scoreText() const;
   bool IsNewRecordShown() const;
 
@@ -48,7 +48,7 @@ class EndlessBattleResultUIManager : public Behaviour, public IEndlessBattleResu
   Ref<UIAlphaGroup> _blackBackSmall;
   Ref<UIText> _score;
   Ref<UIText> _textContinue;
-  Ref<UIButton> _continueButton;
+  Ref<CustomButton> _continueButton;
   Ref<UIText> _textNewRecord;
   Ref<UIRect> _lifeView;
   Ref<UIText> _textLife;

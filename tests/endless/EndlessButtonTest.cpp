@@ -5,7 +5,7 @@
 #include "endless/EndlessTestSupport.h"
 #include "platform/ui/UIAlphaGroup.h"
 #include "foundation/SaveDataManager.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "endless/EndlessTestSupport.h"
-#include "platform/ui/UIButton.h"
+#include "ui/CustomButton.h"
 
 namespace wf::test {
 namespace {
@@ -21,7 +21,7 @@ class EndlessResult : public EndlessScene {
     ASSERT_EQ(GameDataManager::GetGameState(), GameState::main);
   }
   bool ContinueShown() const {
-    UIButton* b = Result()->continueButton();
+    CustomButton* b = Result()->continueButton();
     return b && b->gameObject().activeInHierarchy();
   }
 };

@@ -1,0 +1,62 @@
+// The endless bot plays the real game: it presses the endless button, starts a run (one life),
+// rides along the growing path and fights; the dump reports the run. The plain bot keeps to the
+// stages even where the endless mode is offered.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppProcess.h"
+#include "app/ScratchFolder.h"
+
+namespace wf::test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> EndlessArgs(const std::string& bot, const std::string& dir) {
+  return {"--headless", bot, "--seconds", "60", "--seed", "4", "--set", "UnlimitedMode_ON=1",
+          "--set", "currentStage=45", "--set", "endlessLife=3", "--data-dir", dir, "--dump-state"};
+}
+
+int Count(const json& dump, const std::string& event) {
+  int n = 0;
+  for (const json& e : dump["services"]["events"])
+    if (e["name"] == event) ++n;
+  return n;
+}
+
+TEST(AppAutoplayEndless, StartsARunRidesTheGrowingPathAndReportsIt) {
+  ScratchFolder dir;
+  auto args = EndlessArgs("--autoplay-endless", dir.path());
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  json dump = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
+  EXPECT_GE(Count(dump, "Bonus_Stage_Start"), 1);
+  const json& endless = dump["endless"];
+  ASSERT_TRUE(endless.is_object()) << r.out;
+  ASSERT_GE(endless["runs"].size(), 1u);
+  EXPECT_GT(endless["runs"][0]["start"].get<double>(), 0.0);
+  EXPECT_GE(endless["segments"].size(), 3u);
+  EXPECT_GE(endless["segmentsCreated"].get<int64_t>(), 5);
+  EXPECT_GT(endless["distance"].get<int64_t>(), 20);
+  EXPECT_LT(endless["lives"].get<int64_t>(), 3);  // a run costs a life
+  for (const char* key : {"best", "gauge", "result", "laps"}) EXPECT_TRUE(endless.contains(key)) << key;
+}
+
+TEST(AppAutoplayEndless, ThePlainBotKeepsToTheStages) {
+  ScratchFolder dir;
+  auto args = EndlessArgs("--autoplay", dir.path());
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  json dump = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["game"]["mode"], json(1000));
+  EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
+  EXPECT_GE(Count(dump, "Stage_Clear"), 1);
+  EXPECT_EQ(dump["endless"]["runs"].size(), 0u);
+}
+
+}  // namespace
+}  // namespace wf::test

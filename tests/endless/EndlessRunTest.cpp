@@ -5,6 +5,7 @@
 #include "bodies/Human.h"
 #include "endless/EndlessTestSupport.h"
 #include "platform/paths/PathCart.h"
+#include "platform/render/MeshRenderer.h"
 #include "stages/GameStage.h"
 
 namespace wf::test {
@@ -242,6 +243,33 @@ TEST_F(EndlessScene, ALongRunKeepsTheSegmentCountAndDropsWhatWasRemoved) {
   EXPECT_GE(Run()->newSegmentNo() - createdBefore, 8);
   EXPECT_LE(mostEntries, 2 * mostLive + 64) << mostLive;
   EXPECT_LE(Run()->playerMovePath()->waypointCount(), 40u);
+}
+
+}  // namespace
+}  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// Each pass through the template list dresses its segments in the next lap's colours and set
+// piece, so the second lap does not look like the first.
+TEST_F(EndlessRun, EachLapDressesItsSegmentsDifferently) {
+  EndlessBattleSubManager* run = StartRun(R"("Endless_Seg03")");  // one template: a lap per clone
+  ASSERT_GE(run->segmentList().size(), 4u);
+  std::vector<const Material*> roads;
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < 4; ++i) {
+    GameObject& s = run->segmentList()[i]->gameObject();
+    roads.push_back(s.transform().Find("Road")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial().get());
+    std::string shown;
+    for (Transform* piece : s.transform().Find("SetPieces")->children())
+      if (piece->gameObject().activeSelf()) shown += piece->gameObject().name();
+    pieces.push_back(shown);
+  }
+  EXPECT_NE(roads[0], roads[1]);
+  EXPECT_NE(roads[1], roads[2]);
+  EXPECT_EQ(roads[0], roads[3]);  // three looks, then round again
+  EXPECT_EQ(pieces, (std::vector<std::string>{"Lap0", "Lap1", "Lap2", "Lap0"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "endless/EndlessBattleSubManager.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/InGameMainEventManager.h"
 #include "foundation/SaveDataManager.h"
@@ -42,6 +43,7 @@ bool FirstOpenDone() { return SaveDataManager::Store().GetInt("isDirectFirstOpen
 bool StoredFlagOn(const char* key) { return SaveDataManager::Store().GetInt(key, 0) != 0; }
 // No endless stage to load: the mode is not offered at all.
 bool EndlessStageExists(const World& world) {
+  if (EndlessBattleSubManager::IsUnavailable()) return false;
   StageManager* stages = world.FindComponent<StageManager>();
   return !stages || stages->HasEndlessStage();
 }

@@ -52,8 +52,12 @@ void EndlessBattleSubManager::InitializeUnique() {
   WaypointPath* path = _playerMovePath.Get();
   if (!CheckTemplates() || !player || !path) {
     if (!player) Log::Error("EndlessBattleSubManager: no player rig in the scene");
+    // Back to the stages on the next step (not inside the stage load that runs this set-up).
+    _unavailable = true;
+    _returnToMain = true;
     return;
   }
+  _unavailable = false;
   // Our cart places the rig at once when it gets a path: read where the rig stands first.
   const glm::vec3 rigPos = player->transform().position();
   if (PathCart* cart = player->GetMovePath()) cart->SetPath(path);
@@ -323,6 +327,12 @@ void EndlessBattleSubManager::OnClearPath() {
 }
 
 void EndlessBattleSubManager::UpdateUnique() {
+  if (_returnToMain) {
+    _returnToMain = false;
+    if (GameDataManager::GetGameMode() == GameMode::endlessBattle)
+      if (InGameMainEventManager* events = GameDataManager::InGameMainEvent()) events->ChangeGameMode(GameMode::main);
+    return;
+  }
   FollowGround();
   if (EndlessBattleSegment* current = _currentSegment.Get()) {
     if (!current->IsInitialize()) current->Initialize(-1);

@@ -60,6 +60,10 @@ class EndlessBattleSubManager : public StageSubManager {
   wf::ClearLook carrentClearLook() const { return _carrentClearLook; }
   // Segments created since the process started (the benchmark counts creation frames).
   static int CreatedSegmentCount() { return _createdSegmentCount; }
+  // The last endless stage set up could not run (no usable templates): the mode is not offered
+  // again in this process, since the templates are asset data. Cleared by a set-up that works.
+  static bool IsUnavailable() { return _unavailable; }
+  static void ResetForTests() { _unavailable = false; }
 
  protected:
   void InitializeUnique() override;
@@ -95,6 +99,8 @@ class EndlessBattleSubManager : public StageSubManager {
   bool _runnable = false;
 
   static inline int _createdSegmentCount = 0;
+  static inline bool _unavailable = false;
+  bool _returnToMain = false;
 };
 
 }  // namespace wf

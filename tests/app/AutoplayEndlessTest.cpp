@@ -3,6 +3,9 @@
 // stages even where the endless mode is offered.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AppProcess.h"
@@ -56,6 +59,40 @@ TEST(AppAutoplayEndless, ThePlainBotKeepsToTheStages) {
   EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
   EXPECT_GE(Count(dump, "Stage_Clear"), 1);
   EXPECT_EQ(dump["endless"]["runs"].size(), 0u);
+}
+
+}  // namespace
+}  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// The game scene with no endless stage configured: one clear line, the button never offers the
+// mode, the bot stays in the stages and the game plays on.
+TEST(AppAutoplayEndless, AnEmptyEndlessListKeepsTheStagesAndHidesTheButton) {
+  ScratchFolder dir;
+  const std::string assets = dir.CopyAssets();
+  const std::string scene = assets + "/scenes/game.json";
+  std::ifstream in(scene);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string list = "\"_endlessBattleList\": [\"Endless_Stage\"]";
+  ASSERT_NE(text.find(list), std::string::npos);
+  text.replace(text.find(list), list.size(), "\"_endlessBattleList\": []");
+  std::ofstream(scene) << text;
+
+  auto args = EndlessArgs("--autoplay-endless", dir.path() + "/data");
+  args.insert(args.end(), {"--assets", assets});
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  json dump = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump["game"]["mode"], json(1000));
+  EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
+  EXPECT_GE(Count(dump, "Stage_Clear"), 1);
+  EXPECT_EQ(dump["settings"].value("endlessLife", json()), json(3));
+  const json& button = dump["ui"]["buttons"]["InGameUI/EndlessButton/Button"];
+  EXPECT_TRUE(button.is_object()) << r.out;
+  EXPECT_EQ(button.value("rect", json::object()).value("width", -1.0), 0.0);  // scaled to nothing
 }
 
 }  // namespace

@@ -209,6 +209,28 @@ TEST_F(EndlessRun, AnEmptyTemplateListIsOneClearErrorAndNothingIsMade) {
     EXPECT_TRUE(run->segmentList().empty());
   });
   EXPECT_NE(log.find("_stagePrefabs is empty"), std::string::npos) << log;
+  EXPECT_TRUE(EndlessBattleSubManager::IsUnavailable());
+}
+
+// The endless stage of the scene turns out unusable when the mode is entered: one line, back to
+// the stages on the next step, and the button no longer offers the mode.
+TEST_F(EndlessRun, AnUnusableEndlessStageReturnsToTheStagesAndHidesTheButton) {
+  AddTemplate("Endless_Stage", StageJson(""));  // replaces the shipped one before the scene opens
+  StoreEndlessReady(3);
+  Open();
+  Seconds(1.0f);
+  ASSERT_TRUE(Button()->IsShow());
+  std::string log = CaptureLog([&] {
+    GameDataManager::InGameMainEvent()->ChangeGameMode(GameMode::endlessBattle);
+    Frames(3);
+  });
+  EXPECT_EQ(GameDataManager::GetGameMode(), GameMode::main);
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("[error]", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 1u) << log;
+  GameDataManager::AddEndlessLife(0);  // a refresh
+  EXPECT_FALSE(Button()->IsShow());
+  EXPECT_EQ(store.GetInt("endlessLife", -1), 3);
 }
 
 }  // namespace

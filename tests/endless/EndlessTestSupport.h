@@ -52,6 +52,7 @@ class EndlessScene : public ::testing::Test {
 
   void SetUp() override {
     GameDataManager::ResetForTests();
+    EndlessBattleSubManager::ResetForTests();
     SettingsStore::SetCurrent(&store);
     store.SetInt("Level_Bundle", 0);
     store.SetInt("Aim_ON", 0);
@@ -83,6 +84,7 @@ class EndlessScene : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
+    EndlessBattleSubManager::ResetForTests();
     SettingsStore::SetCurrent(nullptr);
     GameDataManager::ResetForTests();
   }

@@ -104,7 +104,10 @@ EndlessBattleSegment* EndlessBattleSubManager::InstantiateSegment() {
     _runnable = false;
     return nullptr;
   }
-  for (const std::string& problem : segment->CheckTemplate()) Log::Error("EndlessBattleSubManager: " + problem);
+  // A faulty template is reported once, not at every clone of it.
+  if (_reportedTemplates.insert(_instanceSegmentIndex).second)
+    for (const std::string& problem : segment->CheckTemplate())
+      Log::Error("EndlessBattleSubManager: template \"" + prefab.name() + "\", " + problem);
   obj->transform().SetPosition(head->position());
   obj->transform().SetEulerAngles(head->eulerAngles());
 

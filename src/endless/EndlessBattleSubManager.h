@@ -4,6 +4,7 @@
 // wins a fight. Owns the live segment list and the working copy of the path's way-points.
 #pragma once
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "endless/EndlessBattlePath.h"
@@ -101,6 +102,7 @@ class EndlessBattleSubManager : public StageSubManager {
   static inline int _createdSegmentCount = 0;
   static inline bool _unavailable = false;
   bool _returnToMain = false;
+  std::set<int> _reportedTemplates;
 };
 
 }  // namespace wf

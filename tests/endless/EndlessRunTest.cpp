@@ -296,3 +296,30 @@ TEST_F(EndlessRun, EachLapDressesItsSegmentsDifferently) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// A template with a broken path point is named once, however often it is cloned; the run goes
+// on over the points that work.
+TEST_F(EndlessRun, AFaultyTemplateIsReportedOnceAndTheRunGoesOn) {
+  AddTemplate("Faulty", R"({"name": "Faulty", "components": [{"type": "EndlessBattleSegment",
+      "_pathList": ["P0", "P1"], "_nextSegmentPos": "Next"}], "children": [
+      {"name": "P0", "transform": {"position": [0, 0, 1]}, "components": [{"type": "EndlessBattlePath", "_clearLook": "look"}]},
+      {"name": "P1", "transform": {"position": [0, 0, 2]}, "components": [{"type": "EndlessBattlePath"}]},
+      {"name": "Next", "transform": {"position": [0, 0, 3]}}]})");
+  EndlessBattleSubManager* run = nullptr;
+  std::string log = CaptureLog([&] {
+    run = StartRun(R"("Faulty", "Two")");
+    Frames(3);
+  });
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("template \"Faulty\"", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 3u) << log;  // two points without a trigger, one look without a target
+  EXPECT_NE(log.find("P0: _childTrigger is not set"), std::string::npos) << log;
+  EXPECT_GE(run->segmentList().size(), 4u);  // cloned again and again, named once
+  EXPECT_EQ(run->playerMovePath()->waypointCount(), 2u + 2u * run->segmentList().size());
+}
+
+}  // namespace
+}  // namespace wf::test

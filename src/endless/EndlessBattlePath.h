@@ -8,6 +8,7 @@
 
 #include "endless/EndlessBattleTypes.h"
 #include "foundation/IPassTrigger.h"
+#include "stages/gimmicks/IPlayerPassPoint.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Reflection.h"
@@ -19,7 +20,8 @@ class Collider;
 class HumanHub;
 class CatchableObj;
 
-class EndlessBattlePath : public Behaviour, public IPassTrigger {
+// Enemies (IPassTrigger) and pass-through gimmicks (IPlayerPassPoint) wait for the same pass.
+class EndlessBattlePath : public Behaviour, public IPassTrigger, public IPlayerPassPoint {
   WF_COMPONENT(EndlessBattlePath)
 
  public:

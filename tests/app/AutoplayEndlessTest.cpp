@@ -89,7 +89,7 @@ TEST(AppAutoplayEndless, AnEmptyEndlessListKeepsTheStagesAndHidesTheButton) {
   EXPECT_EQ(dump["game"]["mode"], json(1000));
   EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
   EXPECT_GE(Count(dump, "Stage_Clear"), 1);
-  EXPECT_EQ(dump["settings"].value("endlessLife", json()), json(3));
+  EXPECT_GE(dump["settings"].value("endlessLife", 0), 3);  // never spent (kills in the stages may add)
   const json& button = dump["ui"]["buttons"]["InGameUI/EndlessButton/Button"];
   EXPECT_TRUE(button.is_object()) << r.out;
   EXPECT_EQ(button.value("rect", json::object()).value("width", -1.0), 0.0);  // scaled to nothing

@@ -26,6 +26,9 @@ class GameSession {
   ~GameSession();
   // Runs until the frame or time limit, or until the window closes; the process exit status.
   int Run();
+  // Builds everything Run would and runs no frame (benchmarks step the world themselves).
+  bool Open(std::string& error) { return Setup(error); }
+  World* world() const { return _world.get(); }
 
  private:
   bool Setup(std::string& error);

@@ -36,6 +36,9 @@ class PhysicsWorld final : public WorldSystem {
   bool queriesHitTriggers() const { return _queriesHitTriggers; }
   void SetQueriesHitTriggers(bool on) { _queriesHitTriggers = on; }
   uint64_t stepCount() const { return _steps; }
+  // Wall time spent inside Bullet's own step since the world began (benchmarks compare the
+  // whole frame against it).
+  double bulletSeconds() const { return _bulletSeconds; }
 
   void FixedStep(World& world, float dt) override;
   void Shutdown(World& world) override;
@@ -86,6 +89,7 @@ class PhysicsWorld final : public WorldSystem {
   bool _queriesHitTriggers = true;
   bool _attachmentsDirty = false;
   uint64_t _steps = 0;
+  double _bulletSeconds = 0;
 };
 
 }  // namespace wf

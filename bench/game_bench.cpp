@@ -1,0 +1,211 @@
+// The real game, headless, with the bot playing: the game scene is opened as a headless run
+// opens it, the heaviest stage of each bundle is put in play in turn (a swap every few seconds of
+// game time, through the undo path the game itself uses), and every frame is timed. Reported from
+// the one run:
+//   frame time (mean / median / p95), time inside Bullet's step, whole frame against Bullet,
+//   heap allocations per steady frame and per swap frame (every malloc counts, Bullet's and the
+//   libraries' too), resident memory at start, once warm, and at the end.
+// Steady frames are those at least a second after the last swap; the second after a swap is
+// reported on its own ("settling").
+//
+//   game_bench [--frames N] [--swap-every FRAMES] [--seed S]
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/World.h"
+#include "platform/store/SettingsStore.h"
+#include "stages/StageManager.h"
+#include "web/InGameManager.h"
+
+// ---- every heap allocation of the process goes through these (operator new ends in malloc).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+namespace {
+std::atomic<long> g_allocations{0};
+}
+extern "C" {
+void* malloc(size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The heaviest stage of each bundle: four ragdolls each.
+struct StageChoice {
+  int bundle;
+  int stage;
+  const char* name;
+};
+constexpr StageChoice STAGES[] = {{0, 7, "Stage_08"}, {1, 3, "Stage_B4"}};
+constexpr long SETTLE_FRAMES = 60;
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Stats {
+  std::vector<double> frameMs;
+  std::vector<long> allocations;
+  double frameSeconds = 0, bulletSeconds = 0;
+  void Add(double frameS, double bulletS, long allocs) {
+    frameMs.push_back(frameS * 1000.0);
+    allocations.push_back(allocs);
+    frameSeconds += frameS;
+    bulletSeconds += bulletS;
+  }
+  static double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+  }
+  void Print(const char* name) const {
+    if (frameMs.empty()) return;
+    const double n = static_cast<double>(frameMs.size());
+    long total = 0, worst = 0, zero = 0;
+    for (long a : allocations) {
+      total += a;
+      worst = std::max(worst, a);
+      zero += a == 0;
+    }
+    std::vector<double> allocs(allocations.begin(), allocations.end());
+    std::printf("game.%s.frames %zu\n", name, frameMs.size());
+    std::printf("game.%s.frame_ms mean %.4f median %.4f p95 %.4f\n", name, frameSeconds * 1000.0 / n,
+                Percentile(frameMs, 0.5), Percentile(frameMs, 0.95));
+    std::printf("game.%s.bullet_ms mean %.4f\n", name, bulletSeconds * 1000.0 / n);
+    std::printf("game.%s.frame_over_bullet %.3f\n", name, bulletSeconds > 0 ? frameSeconds / bulletSeconds : 0.0);
+    std::printf("game.%s.allocs_per_frame mean %.2f median %.0f max %ld zero_frames %.1f%%\n", name,
+                static_cast<double>(total) / n, Percentile(allocs, 0.5), worst, 100.0 * static_cast<double>(zero) / n);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long frames = 3600;
+  long swapEvery = 300;
+  uint32_t seed = 7;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    else {
+      std::fprintf(stderr, "game_bench: unknown flag %s\n", argv[i]);
+      return 2;
+    }
+  }
+  char dirTemplate[] = "/tmp/game_bench.XXXXXX";
+  const char* dataDir = mkdtemp(dirTemplate);
+  if (!dataDir) {
+    std::perror("game_bench: mkdtemp");
+    return 1;
+  }
+  wf::Log::SetMinLevel(wf::LogLevel::Warning);
+
+  wf::Options options;
+  options.headless = true;
+  options.autoplay = true;
+  options.seed = seed;
+  options.dataDir = dataDir;
+  options.sets = {{"Level_Bundle", std::to_string(STAGES[0].bundle)}, {"currentStage", std::to_string(STAGES[0].stage)}};
+
+  const auto openStart = Clock::now();
+  int status = 0;
+  {
+    wf::GameSession session(options, dataDir, WEBFLING_SOURCE_ASSETS);
+    std::string error;
+    if (!session.Open(error)) {
+      std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+      return 1;
+    }
+    const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
+    wf::World& world = *session.world();
+    auto* physics = world.GetSystem<wf::PhysicsWorld>();
+    auto* store = wf::SettingsStore::Current();
+    if (!physics || !store) {
+      std::fprintf(stderr, "game_bench: the session has no physics or no store\n");
+      return 1;
+    }
+    const double rssStart = ResidentMb();
+    double rssWarm = rssStart;
+    Stats steady, settling, swaps;
+    long sinceSwap = 0;
+    size_t stageIndex = 0;
+    int swapCount = 0;
+    for (long f = 1; f <= frames; ++f) {
+      const long allocsBefore = g_allocations.load(std::memory_order_relaxed);
+      const double bulletBefore = physics->bulletSeconds();
+      const auto start = Clock::now();
+      bool swap = f % swapEvery == 0;
+      if (swap) {
+        // Put the other bundle's heaviest stage in play, as the undo button rebuilds a stage.
+        stageIndex = (stageIndex + 1) % std::size(STAGES);
+        store->SetInt("Level_Bundle", STAGES[stageIndex].bundle);
+        store->SetInt("currentStage", STAGES[stageIndex].stage);
+        auto* inGame = world.FindComponent<wf::InGameManager>();
+        auto* stages = world.FindComponent<wf::StageManager>();
+        if (stages) stages->ResetStageBundle();
+        if (inGame) inGame->UndoInGame();
+        ++swapCount;
+      }
+      world.Frame(1.0f / 60.0f);
+      const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+      const double bullet = physics->bulletSeconds() - bulletBefore;
+      const long allocs = g_allocations.load(std::memory_order_relaxed) - allocsBefore;
+      if (swap) {
+        swaps.Add(spent, bullet, allocs);
+        sinceSwap = 0;
+      } else if (++sinceSwap <= SETTLE_FRAMES) {
+        settling.Add(spent, bullet, allocs);
+      } else {
+        steady.Add(spent, bullet, allocs);
+      }
+      if (f == std::min(frames, 2 * swapEvery + SETTLE_FRAMES)) rssWarm = ResidentMb();
+    }
+    const double rssEnd = ResidentMb();
+    std::printf("game.run frames %ld swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames, swapCount,
+                world.time().time, openMs, static_cast<int>(wf::Log::ErrorCount()));
+    steady.Print("steady");
+    settling.Print("settling");
+    swaps.Print("swap");
+    std::printf("game.rss_mb start %.2f warm %.2f end %.2f growth_after_warm %.2f\n", rssStart, rssWarm, rssEnd,
+                rssEnd - rssWarm);
+    if (wf::Log::ErrorCount() > 0) status = 1;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return status;
+}

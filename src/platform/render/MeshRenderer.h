@@ -5,12 +5,20 @@
 
 namespace wf {
 
+class MeshFilter;
+
 class MeshRenderer : public Drawable {
   WF_COMPONENT(MeshRenderer)
 
  public:
   Bounds worldBounds() override;
   void Collect(RenderQueue& queue, const glm::vec3& eye) override;
+
+ private:
+  // The object's MeshFilter, looked up again only after the scene changed.
+  MeshFilter* Filter();
+  Ref<MeshFilter> _filter;
+  uint64_t _filterVersion = 0;
 };
 
 }  // namespace wf

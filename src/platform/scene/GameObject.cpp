@@ -24,6 +24,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->_gameObject = this;
   Component* raw = c.get();
   _components.push_back(std::move(c));
+  _world->StructureChanged();
   _world->OnComponentAttached(raw);
 }
 
@@ -38,6 +39,7 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
   bool now = parentActive && _activeSelf;
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
+  _world->StructureChanged();
   changed.push_back(this);
   for (auto& c : _children) c->RecomputeActive(now, changed);
 }

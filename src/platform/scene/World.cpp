@@ -72,7 +72,7 @@ void World::RunEnable(Component* c) {
 void World::RunDisable(Component* c) {
   if (!c->_enabledState) return;
   c->_enabledState = false;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+  if (auto* b = AsBehaviour(c)) b->StopAllRoutines();
   Guard("OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -101,6 +101,7 @@ void World::SetCurrent(World* w) { g_current = w; }
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
   GameObject* raw = obj.get();
+  StructureChanged();
   if (parent) {
     GameObject* p = &parent->gameObject();
     raw->_parent = p;
@@ -138,7 +139,7 @@ void World::FinishBuild(const std::vector<GameObject*>& roots) {
     CollectComponents(r, false, all);
   }
   for (Component* c : all)
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->_queuedForStart && !b->_started) {
+    if (auto* b = AsBehaviour(c); b && !b->_queuedForStart && !b->_started) {
       b->_queuedForStart = true;
       _startQueue.push_back(b);
     }
@@ -153,7 +154,7 @@ void World::FinishBuild(const std::vector<GameObject*>& roots) {
 void World::OnComponentAttached(Component* c) {
   GameObject* o = c->_gameObject;
   if (o->_building) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     b->_queuedForStart = true;
     _startQueue.push_back(b);
   }
@@ -199,6 +200,8 @@ void World::Reparent(GameObject* obj, GameObject* newParent) {
       break;
     }
   obj->_parent = newParent;
+  StructureChanged();
+  obj->_transform->MarkPoseDirty();  // its cached world pose belongs to the old chain
   if (newParent)
     newParent->_children.push_back(std::move(owned));
   else
@@ -303,6 +306,7 @@ void World::DestroyRootsNow(bool keepPersistent) {
   for (GameObject* o : doomed) RunDestroySteps(o);
   for (GameObject* o : doomed) Unregister(o);
   CompactLists();
+  StructureChanged();
   std::erase_if(_roots, [&](const std::unique_ptr<GameObject>& r) {
     return std::find(doomed.begin(), doomed.end(), r.get()) != doomed.end();
   });
@@ -368,7 +372,7 @@ void World::RunDestroySteps(GameObject* obj) {
 }
 
 void World::Unregister(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     b->_dead = true;
     b->StopAllRoutines();
     _listsDirty = true;
@@ -412,6 +416,7 @@ void World::ProcessDestroys() {
         auto& v = o->_parent ? o->_parent->_children : _roots;
         std::erase_if(v, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
       }
+    StructureChanged();
   }
 }
 

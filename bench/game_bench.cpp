@@ -5,10 +5,12 @@
 //   frame time (mean / median / p95), time inside Bullet's step, whole frame against Bullet,
 //   heap allocations per steady frame and per swap frame (every malloc counts, Bullet's and the
 //   libraries' too), resident memory at start, once warm, and at the end.
-// Steady frames are those at least a second after the last swap; the second after a swap is
+// A swap frame is one in which the stage in play changed (ours, or the game's own after a clear);
+// steady frames are those at least a second after the last swap; the second after a swap is
 // reported on its own ("settling").
 //
-//   game_bench [--frames N] [--swap-every FRAMES] [--seed S]
+//   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F]
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,18 +40,34 @@ void __libc_free(void*);
 }
 namespace {
 std::atomic<long> g_allocations{0};
+// --trace-frame: the call stack of every allocation of that frame goes to stderr (addresses;
+// addr2line turns them into lines).
+bool g_trace = false;
+thread_local bool t_inTrace = false;
+void Trace() {
+  if (!g_trace || t_inTrace) return;
+  t_inTrace = true;
+  void* frames[16];
+  int n = backtrace(frames, 16);
+  backtrace_symbols_fd(frames, n, 2);
+  (void)!write(2, "--\n", 3);
+  t_inTrace = false;
 }
+}  // namespace
 extern "C" {
 void* malloc(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
@@ -118,10 +136,12 @@ int main(int argc, char** argv) {
   long frames = 3600;
   long swapEvery = 300;
   uint32_t seed = 7;
+  long traceFrame = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--trace-frame")) traceFrame = std::atol(argv[i + 1]);
     else {
       std::fprintf(stderr, "game_bench: unknown flag %s\n", argv[i]);
       return 2;
@@ -169,6 +189,8 @@ int main(int argc, char** argv) {
       const long allocsBefore = g_allocations.load(std::memory_order_relaxed);
       const double bulletBefore = physics->bulletSeconds();
       const auto start = Clock::now();
+      auto* stages = world.FindComponent<wf::StageManager>();
+      const wf::GameStage* stageBefore = stages ? stages->GetCurrentStage() : nullptr;
       bool swap = f % swapEvery == 0;
       if (swap) {
         // Put the other bundle's heaviest stage in play, as the undo button rebuilds a stage.
@@ -176,15 +198,18 @@ int main(int argc, char** argv) {
         store->SetInt("Level_Bundle", STAGES[stageIndex].bundle);
         store->SetInt("currentStage", STAGES[stageIndex].stage);
         auto* inGame = world.FindComponent<wf::InGameManager>();
-        auto* stages = world.FindComponent<wf::StageManager>();
         if (stages) stages->ResetStageBundle();
         if (inGame) inGame->UndoInGame();
         ++swapCount;
       }
+      g_trace = f == traceFrame;
       world.Frame(1.0f / 60.0f);
+      g_trace = false;
       const double spent = std::chrono::duration<double>(Clock::now() - start).count();
       const double bullet = physics->bulletSeconds() - bulletBefore;
       const long allocs = g_allocations.load(std::memory_order_relaxed) - allocsBefore;
+      // The game's own stage changes (a clear, the bot's undo) count as swaps too.
+      if (stages && stages->GetCurrentStage() != stageBefore) swap = true;
       if (swap) {
         swaps.Add(spent, bullet, allocs);
         sinceSwap = 0;
@@ -196,7 +221,7 @@ int main(int argc, char** argv) {
       if (f == std::min(frames, 2 * swapEvery + SETTLE_FRAMES)) rssWarm = ResidentMb();
     }
     const double rssEnd = ResidentMb();
-    std::printf("game.run frames %ld swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames, swapCount,
+    std::printf("game.run frames %ld forced_swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames, swapCount,
                 world.time().time, openMs, static_cast<int>(wf::Log::ErrorCount()));
     steady.Print("steady");
     settling.Print("settling");

@@ -19,6 +19,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 struct PhysicsWorldImpl;
+struct HitSink;
 
 class PhysicsWorld final : public WorldSystem {
  public:
@@ -85,6 +86,11 @@ class PhysicsWorld final : public WorldSystem {
   void Flush();
 
  private:
+  void CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+               QueryTriggers triggers, HitSink& sink);
+  void CastCapsule(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
+                   float maxDistance, uint32_t layerMask, QueryTriggers triggers, HitSink& sink);
+
   std::unique_ptr<PhysicsWorldImpl> _impl;
   bool _queriesHitTriggers = true;
   bool _attachmentsDirty = false;

@@ -4,7 +4,8 @@
 
 namespace wf {
 
-GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name)
+    : _world(&world), _structureVersion(&world._structureVersion), _name(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->_gameObject = this;
   t->_awoken = true;

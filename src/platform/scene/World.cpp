@@ -12,8 +12,9 @@ World* g_current = nullptr;
 
 template <class V>
 void StableSortByOrder(V& v) {
-  std::stable_sort(v.begin(), v.end(),
-                   [](const auto* a, const auto* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+  auto before = [](const auto* a, const auto* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+  // Mostly in order already; the stable sort would take a scratch buffer every time.
+  if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
 }
 }  // namespace
 
@@ -434,7 +435,8 @@ void World::CompactLists() {
 
 void World::RunStarts() {
   if (_startQueue.empty()) return;
-  std::vector<Behaviour*> batch;
+  std::vector<Behaviour*>& batch = _startBatch;  // kept: the queue's buffers swap back and forth
+  batch.clear();
   std::swap(batch, _startQueue);
   StableSortByOrder(batch);
   bool added = false;

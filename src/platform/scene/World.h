@@ -22,6 +22,7 @@ class Prefab;
 
 class World {
   friend class Behaviour;
+  friend class GameObject;
 
  public:
   explicit World(AssetDatabase* assets = nullptr);
@@ -189,7 +190,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
 
-  std::vector<Behaviour*> _startQueue;
+  std::vector<Behaviour*> _startQueue, _startBatch;
   std::vector<Behaviour*> _fixedList, _updateList, _lateList;
   std::vector<Behaviour*> _pendingLists;  // started this frame; join the lists after the loop
   bool _listsDirty = false;

@@ -9,7 +9,7 @@
 // steady frames are those at least a second after the last swap; the second after a swap is
 // reported on its own ("settling").
 //
-//   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F]
+//   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F (negative: every frame from -F on)]
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   long frames = 3600;
   long swapEvery = 300;
   uint32_t seed = 7;
-  long traceFrame = -1;
+  long traceFrame = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
         if (inGame) inGame->UndoInGame();
         ++swapCount;
       }
-      g_trace = f == traceFrame;
+      g_trace = f == traceFrame || (traceFrame < 0 && -traceFrame <= f);
+      if (g_trace) std::fprintf(stderr, "##frame %ld\n", f);
       world.Frame(1.0f / 60.0f);
       g_trace = false;
       const double spent = std::chrono::duration<double>(Clock::now() - start).count();

@@ -11,6 +11,7 @@
 //
 //   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F (negative: every frame from -F on)]
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +86,8 @@ struct StageChoice {
 };
 constexpr StageChoice STAGES[] = {{0, 7, "Stage_08"}, {1, 3, "Stage_B4"}};
 constexpr long SETTLE_FRAMES = 60;
+
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double ResidentMb() {
   long pages = 0, resident = 0;
@@ -180,7 +183,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double rssStart = ResidentMb();
-    double rssWarm = rssStart;
+    double rssWarm = rssStart, heapWarm = HeapInUseMb();
     Stats steady, settling, swaps;
     long sinceSwap = 0;
     size_t stageIndex = 0;
@@ -219,7 +222,10 @@ int main(int argc, char** argv) {
       } else {
         steady.Add(spent, bullet, allocs);
       }
-      if (f == std::min(frames, 2 * swapEvery + SETTLE_FRAMES)) rssWarm = ResidentMb();
+      if (f == std::min(frames, 2 * swapEvery + SETTLE_FRAMES)) {
+        rssWarm = ResidentMb();
+        heapWarm = HeapInUseMb();
+      }
     }
     const double rssEnd = ResidentMb();
     std::printf("game.run frames %ld forced_swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames, swapCount,
@@ -229,6 +235,8 @@ int main(int argc, char** argv) {
     swaps.Print("swap");
     std::printf("game.rss_mb start %.2f warm %.2f end %.2f growth_after_warm %.2f\n", rssStart, rssWarm, rssEnd,
                 rssEnd - rssWarm);
+    const double heapEnd = HeapInUseMb();
+    std::printf("game.heap_in_use_mb warm %.2f end %.2f growth_after_warm %.2f\n", heapWarm, heapEnd, heapEnd - heapWarm);
     if (wf::Log::ErrorCount() > 0) status = 1;
   }
   std::error_code ec;

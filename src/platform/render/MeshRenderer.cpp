@@ -21,7 +21,16 @@ MeshFilter* MeshRenderer::Filter() {
 Bounds MeshRenderer::worldBounds() {
   MeshFilter* filter = Filter();
   if (!filter || !filter->mesh()) return {};
-  return filter->mesh()->bounds().Transformed(transform().localToWorldMatrix());
+  // Kept while neither the pose nor the mesh changed (most scenery never moves).
+  const Mesh* mesh = filter->mesh().get();
+  const uint64_t pose = transform().PoseVersion();
+  if (mesh != _boundsMesh || mesh->version() != _boundsMeshVersion || pose != _boundsPose) {
+    _bounds = mesh->bounds().Transformed(transform().localToWorldMatrix());
+    _boundsMesh = mesh;
+    _boundsMeshVersion = mesh->version();
+    _boundsPose = pose;
+  }
+  return _bounds;
 }
 
 void MeshRenderer::Collect(RenderQueue& queue, const glm::vec3&) {

@@ -5,6 +5,7 @@
 
 namespace wf {
 
+class Mesh;
 class MeshFilter;
 
 class MeshRenderer : public Drawable {
@@ -19,6 +20,9 @@ class MeshRenderer : public Drawable {
   MeshFilter* Filter();
   Ref<MeshFilter> _filter;
   uint64_t _filterVersion = 0;
+  Bounds _bounds;
+  const Mesh* _boundsMesh = nullptr;  // compared only, never followed
+  uint64_t _boundsMeshVersion = 0, _boundsPose = 0;
 };
 
 }  // namespace wf

@@ -42,8 +42,8 @@ void Transform::Touch() {
 }
 
 void Transform::MarkPoseDirty() {
-  if (_matrixDirty && _rotationDirty) return;
-  _matrixDirty = _rotationDirty = true;
+  if (_matrixDirty && _rotationDirty && _chainVersionDirty) return;
+  _matrixDirty = _rotationDirty = _chainVersionDirty = true;
   for (auto& c : gameObject()._children) c->_transform->MarkPoseDirty();
 }
 
@@ -210,9 +210,11 @@ Transform& Transform::root() {
 }
 
 uint64_t Transform::PoseVersion() const {
-  uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent()) v = std::max(v, t->_version);
-  return v;
+  if (!_chainVersionDirty) return _chainVersion;
+  const Transform* p = parent();
+  _chainVersion = p ? std::max(_version, p->PoseVersion()) : _version;
+  _chainVersionDirty = false;
+  return _chainVersion;
 }
 
 }  // namespace wf

@@ -71,8 +71,10 @@ class Transform final : public Component {
   // dirty descendants, so marking stops at the first one already dirty).
   mutable glm::mat4 _worldMatrix{1.0f};
   mutable glm::quat _worldRotation{1, 0, 0, 0};
+  mutable uint64_t _chainVersion = 0;  // PoseVersion, kept the same way
   mutable bool _matrixDirty = true;
   mutable bool _rotationDirty = true;
+  mutable bool _chainVersionDirty = true;
   void Touch();
   void MarkPoseDirty();
 };

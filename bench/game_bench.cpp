@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -222,6 +224,9 @@ int main(int argc, char** argv) {
       } else {
         steady.Add(spent, bullet, allocs);
       }
+      if (f % 36000 == 0)
+        std::printf("game.memory_at_minute %ld rss_mb %.2f heap_mb %.2f of_which_sqlite_mb %.2f\n", f / 3600,
+                    ResidentMb(), HeapInUseMb(), static_cast<double>(sqlite3_memory_used()) / (1024.0 * 1024.0));
       if (f == std::min(frames, 2 * swapEvery + SETTLE_FRAMES)) {
         rssWarm = ResidentMb();
         heapWarm = HeapInUseMb();

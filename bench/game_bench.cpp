@@ -10,6 +10,7 @@
 // reported on its own ("settling").
 //
 //   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F (negative: every frame from -F on)]
+//              [--window 1]
 #include <execinfo.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 
 #include <sqlite3.h>
 
+#include "app/App.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -142,16 +144,19 @@ int main(int argc, char** argv) {
   long swapEvery = 300;
   uint32_t seed = 7;
   long traceFrame = 0;
+  bool window = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--trace-frame")) traceFrame = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--window")) window = std::atoi(argv[i + 1]) != 0;
     else {
       std::fprintf(stderr, "game_bench: unknown flag %s\n", argv[i]);
       return 2;
     }
   }
+  wf::TuneHeap();
   char dirTemplate[] = "/tmp/game_bench.XXXXXX";
   const char* dataDir = mkdtemp(dirTemplate);
   if (!dataDir) {
@@ -161,7 +166,9 @@ int main(int argc, char** argv) {
   wf::Log::SetMinLevel(wf::LogLevel::Warning);
 
   wf::Options options;
-  options.headless = true;
+  // --window 1: the GL renderer draws every frame (SDL's offscreen driver unless told otherwise).
+  options.headless = !window;
+  if (window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   options.autoplay = true;
   options.seed = seed;
   options.dataDir = dataDir;
@@ -209,7 +216,7 @@ int main(int argc, char** argv) {
       }
       g_trace = f == traceFrame || (traceFrame < 0 && -traceFrame <= f);
       if (g_trace) std::fprintf(stderr, "##frame %ld\n", f);
-      world.Frame(1.0f / 60.0f);
+      session.StepOnce();
       g_trace = false;
       const double spent = std::chrono::duration<double>(Clock::now() - start).count();
       const double bullet = physics->bulletSeconds() - bulletBefore;

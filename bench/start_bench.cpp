@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   int starts = 5;
   for (int i = 1; i + 1 < argc; i += 2)
     if (!std::strcmp(argv[i], "--starts")) starts = std::max(1, std::atoi(argv[i + 1]));
+  wf::TuneHeap();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   wf::Log::SetMinLevel(wf::LogLevel::Warning);
   char dirTemplate[] = "/tmp/start_bench.XXXXXX";

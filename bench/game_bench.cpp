@@ -59,6 +59,8 @@ void Trace() {
   t_inTrace = false;
 }
 }  // namespace
+// GAME_BENCH_PLAIN_MALLOC leaves malloc alone, for heap profilers that replace it themselves.
+#ifndef GAME_BENCH_PLAIN_MALLOC
 extern "C" {
 void* malloc(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -77,6 +79,7 @@ void* realloc(void* p, size_t n) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
 
 namespace {
 

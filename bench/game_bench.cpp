@@ -10,7 +10,7 @@
 // reported on its own ("settling").
 //
 //   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F (negative: every frame from -F on)]
-//              [--window 1]
+//              [--window 1] [--trace-big BYTES]
 #include <execinfo.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -48,9 +48,10 @@ std::atomic<long> g_allocations{0};
 // --trace-frame: the call stack of every allocation of that frame goes to stderr (addresses;
 // addr2line turns them into lines).
 bool g_trace = false;
+size_t g_traceBig = 0;  // --trace-big: also every allocation of at least this many bytes
 thread_local bool t_inTrace = false;
-void Trace() {
-  if (!g_trace || t_inTrace) return;
+void Trace(size_t size = 0) {
+  if ((!g_trace && !(g_traceBig && size >= g_traceBig)) || t_inTrace) return;
   t_inTrace = true;
   void* frames[16];
   int n = backtrace(frames, 16);
@@ -64,7 +65,7 @@ void Trace() {
 extern "C" {
 void* malloc(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Trace();
+  Trace(n);
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
@@ -74,7 +75,7 @@ void* calloc(size_t n, size_t size) {
 }
 void* realloc(void* p, size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Trace();
+  Trace(n);
   return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
@@ -105,38 +106,47 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Per-kind figures kept in fixed histograms, filled in before the run starts: the benchmark's
+// own bookkeeping must not grow while it measures the game's memory.
 struct Stats {
-  std::vector<double> frameMs;
-  std::vector<long> allocations;
+  static constexpr double BUCKET_MS = 0.001;
+  static constexpr size_t TIME_BUCKETS = 200000;  // up to 200 ms
+  static constexpr size_t ALLOC_BUCKETS = 20000;
+  std::vector<uint32_t> timeHistogram = std::vector<uint32_t>(TIME_BUCKETS + 1, 0);
+  std::vector<uint32_t> allocHistogram = std::vector<uint32_t>(ALLOC_BUCKETS + 1, 0);
+  size_t frames = 0;
   double frameSeconds = 0, bulletSeconds = 0;
+  long allocations = 0, worst = 0, zero = 0;
   void Add(double frameS, double bulletS, long allocs) {
-    frameMs.push_back(frameS * 1000.0);
-    allocations.push_back(allocs);
+    ++frames;
     frameSeconds += frameS;
     bulletSeconds += bulletS;
+    allocations += allocs;
+    worst = std::max(worst, allocs);
+    zero += allocs == 0;
+    ++timeHistogram[std::min(TIME_BUCKETS, static_cast<size_t>(frameS * 1000.0 / BUCKET_MS))];
+    ++allocHistogram[std::min(ALLOC_BUCKETS, static_cast<size_t>(allocs))];
   }
-  static double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+  // The bucket holding the p-th sample (bucket index).
+  size_t Percentile(const std::vector<uint32_t>& histogram, double p) const {
+    const size_t rank = static_cast<size_t>(p * static_cast<double>(frames - 1) + 0.5);
+    size_t seen = 0;
+    for (size_t i = 0; i < histogram.size(); ++i)
+      if ((seen += histogram[i]) > rank) return i;
+    return histogram.size() - 1;
   }
   void Print(const char* name) const {
-    if (frameMs.empty()) return;
-    const double n = static_cast<double>(frameMs.size());
-    long total = 0, worst = 0, zero = 0;
-    for (long a : allocations) {
-      total += a;
-      worst = std::max(worst, a);
-      zero += a == 0;
-    }
-    std::vector<double> allocs(allocations.begin(), allocations.end());
-    std::printf("game.%s.frames %zu\n", name, frameMs.size());
+    if (frames == 0) return;
+    const double n = static_cast<double>(frames);
+    std::printf("game.%s.frames %zu\n", name, frames);
     std::printf("game.%s.frame_ms mean %.4f median %.4f p95 %.4f\n", name, frameSeconds * 1000.0 / n,
-                Percentile(frameMs, 0.5), Percentile(frameMs, 0.95));
+                static_cast<double>(Percentile(timeHistogram, 0.5)) * BUCKET_MS,
+                static_cast<double>(Percentile(timeHistogram, 0.95)) * BUCKET_MS);
     std::printf("game.%s.bullet_ms mean %.4f\n", name, bulletSeconds * 1000.0 / n);
     std::printf("game.%s.frame_over_bullet %.3f\n", name, bulletSeconds > 0 ? frameSeconds / bulletSeconds : 0.0);
-    std::printf("game.%s.allocs_per_frame mean %.2f median %.0f max %ld zero_frames %.1f%%\n", name,
-                static_cast<double>(total) / n, Percentile(allocs, 0.5), worst, 100.0 * static_cast<double>(zero) / n);
+    std::printf("game.%s.allocs_per_frame mean %.2f median %zu max %ld zero_frames %.1f%%\n", name,
+                static_cast<double>(allocations) / n, Percentile(allocHistogram, 0.5), worst,
+                100.0 * static_cast<double>(zero) / n);
   }
 };
 
@@ -148,11 +158,13 @@ int main(int argc, char** argv) {
   uint32_t seed = 7;
   long traceFrame = 0;
   bool window = false;
+  size_t traceBig = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--trace-frame")) traceFrame = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--trace-big")) traceBig = static_cast<size_t>(std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--window")) window = std::atoi(argv[i + 1]) != 0;
     else {
       std::fprintf(stderr, "game_bench: unknown flag %s\n", argv[i]);
@@ -200,6 +212,7 @@ int main(int argc, char** argv) {
     long sinceSwap = 0;
     size_t stageIndex = 0;
     int swapCount = 0;
+    g_traceBig = traceBig;
     for (long f = 1; f <= frames; ++f) {
       const long allocsBefore = g_allocations.load(std::memory_order_relaxed);
       const double bulletBefore = physics->bulletSeconds();

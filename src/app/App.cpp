@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -43,7 +45,16 @@ int ValidateEverything(const std::string& root) {
 }
 }  // namespace
 
+// The software GL driver allocates and frees large blocks every frame; with glibc's defaults the
+// heap top is handed back to the kernel and taken again each time (half the main thread in the
+// kernel). Fixed thresholds keep those pages: a frame there went from about 39 to 24 ms.
+void TuneHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 int RunApp(int argc, char** argv) {
+  TuneHeap();
   Options options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {

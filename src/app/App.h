@@ -5,5 +5,7 @@
 namespace wf {
 
 int RunApp(int argc, char** argv);
+// The heap settings the game runs with, set once at start (RunApp does; benchmarks do too).
+void TuneHeap();
 
 }  // namespace wf

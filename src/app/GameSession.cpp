@@ -255,6 +255,11 @@ void GameSession::RunWindowed() {
   }
 }
 
+void GameSession::StepOnce() {
+  if (_window) _window->PollEvents();
+  _world->Frame(kHeadlessFrame);
+}
+
 int GameSession::Run() {
   std::string error;
   if (!Setup(error)) {

@@ -27,6 +27,11 @@ class GameSession {
   ~GameSession();
   // Runs until the frame or time limit, or until the window closes; the process exit status.
   int Run();
+  // Builds everything Run would and runs no frame (benchmarks step the world themselves).
+  bool Open(std::string& error) { return Setup(error); }
+  World* world() const { return _world.get(); }
+  // One frame as the loop would run it (window events first when there is a window).
+  void StepOnce();
 
  private:
   bool Setup(std::string& error);

@@ -197,9 +197,9 @@ void HumanChild::ProbeGround() {
   Human* human = _parentHuman.Get();
   PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
   if (!physics) return;
-  const uint32_t mask =
-      Layers::GetMask({"Default", "catchable", "Floor", "ThroughWall", "catchableNotKill",
-                       "catchableNoMutualConflicts", "catchableThroughWall", "NotKillFloor"});
+  static LayerMask ground{"Default", "catchable", "Floor", "ThroughWall", "catchableNotKill",
+                          "catchableNoMutualConflicts", "catchableThroughWall", "NotKillFloor"};
+  const uint32_t mask = ground.Get();
   const float s = human->transform().localScale().y;
   const glm::vec3 origin = transform().position();
   RaycastHit hit;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -21,10 +22,33 @@ void MixCallback(void* user, Uint8* stream, int len) {
   mixer->Mix(reinterpret_cast<float*>(stream), size_t(len) / (sizeof(float) * AudioClip::CHANNELS));
 }
 
+// Whether this machine could have sound at all: a sound server's socket or a sound card's
+// playback node. Without either, starting SDL's audio only costs time (its device watcher is
+// joined on shutdown, about 100 ms) and prints the sound library's complaints. A driver named in
+// SDL_AUDIODRIVER is always tried.
+bool MayHaveSoundOutput() {
+  std::error_code ec;
+  auto exists = [&](const std::string& p) { return std::filesystem::exists(p, ec); };
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if ((driver && *driver) || std::getenv("PULSE_SERVER")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime &&
+      (exists(std::string(runtime) + "/pulse/native") || exists(std::string(runtime) + "/pipewire-0")))
+    return true;
+  if (exists("/var/run/pulse/native") || exists("/dev/dsp")) return true;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(bool silent) {
   if (silent) return;
+  if (!MayHaveSoundOutput()) {
+    Log::Info("audio: no audio device, running silent");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("audio: no audio subsystem, running silent (") + SDL_GetError() + ")");
     return;
@@ -47,8 +71,8 @@ AudioSystem::AudioSystem(bool silent) {
   // No allowed changes: SDL converts to whatever the hardware wants.
   _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (_device == 0) {
+    // The subsystem stays up until shutdown: quitting it here would stall the start.
     Log::Info(std::string("audio: no output device, running silent (") + SDL_GetError() + ")");
-    Close();
     return;
   }
   SDL_PauseAudioDevice(_device, 0);

@@ -124,12 +124,27 @@ LayerTable& Current() {
 
 void SetTable(const LayerTable& table) {
   Current() = table;
+  ++TableVersion();
   SetLayerNameResolver([](const std::string& name) { return Current().NameToLayer(name); });
 }
 const LayerTable& Table() { return Current(); }
 int NameToLayer(std::string_view name) { return Current().NameToLayer(name); }
 const std::string& LayerToName(int layer) { return Current().Name(layer); }
 uint32_t GetMask(std::initializer_list<std::string_view> names) { return Current().GetMask(names); }
+uint64_t& TableVersion() {
+  static uint64_t version = 1;
+  return version;
+}
 }  // namespace Layers
+
+uint32_t LayerMask::Get() {
+  if (_version != Layers::TableVersion()) {
+    _mask = 0;
+    for (std::string_view n : _names)
+      if (int l = Layers::NameToLayer(n); l >= 0) _mask |= 1u << l;
+    _version = Layers::TableVersion();
+  }
+  return _mask;
+}
 
 }  // namespace wf

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -60,6 +61,22 @@ const LayerTable& Table();
 int NameToLayer(std::string_view name);
 const std::string& LayerToName(int layer);
 uint32_t GetMask(std::initializer_list<std::string_view> names);
+// Changes whenever a table is installed.
+uint64_t& TableVersion();
 }  // namespace Layers
+
+// A mask of layer names resolved once per installed table, for code that casts every step:
+//   static LayerMask ground{"Default", "Floor"};  ... ground.Get()
+// The names must outlive it (string literals).
+class LayerMask {
+ public:
+  LayerMask(std::initializer_list<std::string_view> names) : _names(names) {}
+  uint32_t Get();
+
+ private:
+  std::vector<std::string_view> _names;
+  uint32_t _mask = 0;
+  uint64_t _version = 0;
+};
 
 }  // namespace wf

@@ -102,7 +102,7 @@ void PhysicsWorldImpl::RefreshTargets(Collider& self) {
   for (GameObject* o : {own, carrier})
     if (o)
       for (auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) self._targets.emplace_back(b);
+        if (auto* b = AsBehaviour(c.get())) self._targets.emplace_back(b);
 }
 
 template <class F>

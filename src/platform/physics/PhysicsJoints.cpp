@@ -83,7 +83,7 @@ void PhysicsWorldImpl::DeliverJointBreaks() {
     GameObject& o = j->gameObject();
     const size_t n = o.components().size();
     for (size_t k = 0; k < n && k < o.components().size(); ++k) {
-      auto* b = dynamic_cast<Behaviour*>(o.components()[k].get());
+      auto* b = AsBehaviour(o.components()[k].get());
       if (!b || !o.activeInHierarchy() || b->IsDestroyRequested()) continue;
       try {
         b->OnJointBreak(force);

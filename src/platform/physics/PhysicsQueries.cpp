@@ -13,6 +13,22 @@
 
 namespace wf {
 
+// Where a cast's hits go: every hit (the *All casts), or only the nearest so far (the first of
+// equally near ones, as a stable sort by distance would give).
+struct HitSink {
+  std::vector<RaycastHit>* all = nullptr;
+  RaycastHit* nearest = nullptr;
+  bool found = false;
+  void Add(const RaycastHit& h) {
+    if (all) {
+      all->push_back(h);
+    } else if (!found || h.distance < nearest->distance) {
+      *nearest = h;
+      found = true;
+    }
+  }
+};
+
 namespace {
 // Far enough for "infinite" casts without losing float precision in Bullet's sweeps.
 constexpr float FAR_DISTANCE = 1e5f;
@@ -52,7 +68,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
   btVector3 from, to;
   float length;
-  std::vector<RaycastHit>* out;
+  HitSink sink;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
@@ -62,7 +78,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     if (!filter.Accepts(c)) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    out->push_back(Hit::MakeHit(c, ToGlm(from.lerp(to, r.m_hitFraction)), ToGlm(n), r.m_hitFraction * length));
+    sink.Add(Hit::MakeHit(c, ToGlm(from.lerp(to, r.m_hitFraction)), ToGlm(n), r.m_hitFraction * length));
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // keep every hit
   }
@@ -71,7 +87,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
   QueryFilter filter;
   float length;
-  std::vector<RaycastHit>* out;
+  HitSink sink;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
@@ -82,7 +98,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     const btVector3 n = normalInWorldSpace
                             ? r.m_hitNormalLocal
                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    out->push_back(Hit::MakeHit(c, ToGlm(r.m_hitPointLocal), ToGlm(n), r.m_hitFraction * length));
+    sink.Add(Hit::MakeHit(c, ToGlm(r.m_hitPointLocal), ToGlm(n), r.m_hitFraction * length));
     return m_closestHitFraction;
   }
 };
@@ -99,22 +115,15 @@ void SortAndDedupe(std::vector<RaycastHit>& hits) {
   hits.swap(out);
 }
 
-bool Nearest(std::vector<RaycastHit>&& hits, RaycastHit& hit) {
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
-}
 }  // namespace
 
 static bool ResolveTriggers(QueryTriggers t, bool global) {
   return t == QueryTriggers::UseGlobal ? global : t == QueryTriggers::Collide;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, uint32_t layerMask,
-                                                 QueryTriggers triggers) {
-  std::vector<RaycastHit> hits;
-  if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0)) return hits;
+void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers, HitSink& sink) {
+  if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0)) return;
   Flush();
   const float len = std::min(maxDistance, FAR_DISTANCE);
   const glm::vec3 dir = glm::normalize(direction);
@@ -123,48 +132,77 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + dir * len);
   cb.length = len;
-  cb.out = &hits;
+  cb.sink = sink;
   _impl->world.rayTest(cb.from, cb.to, cb);
+  sink = cb.sink;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  HitSink sink;
+  sink.all = &hits;
+  CastRay(origin, direction, maxDistance, layerMask, triggers, sink);
   SortAndDedupe(hits);
   return hits;
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-  return Nearest(RaycastAll(origin, direction, maxDistance, layerMask, triggers), hit);
+  RaycastHit nearest;
+  HitSink sink;
+  sink.nearest = &nearest;
+  CastRay(origin, direction, maxDistance, layerMask, triggers, sink);
+  if (sink.found) hit = nearest;
+  return sink.found;
 }
 
-std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const glm::vec3& p1, const glm::vec3& p2, float radius,
-                                                     const glm::vec3& direction, float maxDistance,
-                                                     uint32_t layerMask, QueryTriggers triggers) {
-  std::vector<RaycastHit> hits;
-  if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0) || !(radius > 0)) return hits;
+void PhysicsWorld::CastCapsule(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
+                               float maxDistance, uint32_t layerMask, QueryTriggers triggers, HitSink& sink) {
+  if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0) || !(radius > 0)) return;
   Flush();
   const float len = std::min(maxDistance, FAR_DISTANCE);
   const glm::vec3 dir = glm::normalize(direction);
   const glm::vec3 mid = (p1 + p2) * 0.5f;
   const glm::vec3 axis = p2 - p1;
   const float span = glm::length(axis);
-  std::unique_ptr<btConvexShape> shape;
+  // Shapes on the stack: a cast allocates nothing.
+  btSphereShape sphere(radius);
+  btCapsuleShape capsule(radius, std::max(span, 1e-5f));
+  btConvexShape* shape = &sphere;
   glm::quat rot(1, 0, 0, 0);
-  if (span < 1e-5f) {
-    shape = std::make_unique<btSphereShape>(radius);
-  } else {
-    shape = std::make_unique<btCapsuleShape>(radius, span);
+  if (span >= 1e-5f) {
+    shape = &capsule;
     rot = glm::rotation(glm::vec3(0, 1, 0), axis / span);
   }
   SweepCollector cb;
   cb.filter = {layerMask, ResolveTriggers(triggers, _queriesHitTriggers)};
   cb.length = len;
-  cb.out = &hits;
-  _impl->world.convexSweepTest(shape.get(), ToBt(rot, mid), ToBt(rot, mid + dir * len), cb);
+  cb.sink = sink;
+  _impl->world.convexSweepTest(shape, ToBt(rot, mid), ToBt(rot, mid + dir * len), cb);
+  sink = cb.sink;
+}
+
+std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const glm::vec3& p1, const glm::vec3& p2, float radius,
+                                                     const glm::vec3& direction, float maxDistance,
+                                                     uint32_t layerMask, QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  HitSink sink;
+  sink.all = &hits;
+  CastCapsule(p1, p2, radius, direction, maxDistance, layerMask, triggers, sink);
   SortAndDedupe(hits);
   return hits;
 }
 
 bool PhysicsWorld::CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
                                RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-  return Nearest(CapsuleCastAll(p1, p2, radius, direction, maxDistance, layerMask, triggers), hit);
+  RaycastHit nearest;
+  HitSink sink;
+  sink.nearest = &nearest;
+  CastCapsule(p1, p2, radius, direction, maxDistance, layerMask, triggers, sink);
+  if (sink.found) hit = nearest;
+  return sink.found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -174,7 +212,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, flo
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                               float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-  return Nearest(SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers), hit);
+  return CapsuleCast(origin, origin, radius, direction, hit, maxDistance, layerMask, triggers);
 }
 
 }  // namespace wf

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -437,7 +438,9 @@ void PhysicsWorld::FixedStep(World& world, float dt) {
   m.PushPoses(dt);
   m.StepJoints(dt);
   g_stepping = &m;
+  const auto bulletStart = std::chrono::steady_clock::now();
   m.world.stepSimulation(dt, 0);
+  _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
   g_stepping = nullptr;
   ++_steps;
   m.PullPoses();

@@ -19,6 +19,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 struct PhysicsWorldImpl;
+struct HitSink;
 
 class PhysicsWorld final : public WorldSystem {
  public:
@@ -36,6 +37,9 @@ class PhysicsWorld final : public WorldSystem {
   bool queriesHitTriggers() const { return _queriesHitTriggers; }
   void SetQueriesHitTriggers(bool on) { _queriesHitTriggers = on; }
   uint64_t stepCount() const { return _steps; }
+  // Wall time spent inside Bullet's own step since the world began (benchmarks compare the
+  // whole frame against it).
+  double bulletSeconds() const { return _bulletSeconds; }
 
   void FixedStep(World& world, float dt) override;
   void Shutdown(World& world) override;
@@ -82,10 +86,16 @@ class PhysicsWorld final : public WorldSystem {
   void Flush();
 
  private:
+  void CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+               QueryTriggers triggers, HitSink& sink);
+  void CastCapsule(const glm::vec3& p1, const glm::vec3& p2, float radius, const glm::vec3& direction,
+                   float maxDistance, uint32_t layerMask, QueryTriggers triggers, HitSink& sink);
+
   std::unique_ptr<PhysicsWorldImpl> _impl;
   bool _queriesHitTriggers = true;
   bool _attachmentsDirty = false;
   uint64_t _steps = 0;
+  double _bulletSeconds = 0;
 };
 
 }  // namespace wf

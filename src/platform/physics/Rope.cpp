@@ -77,6 +77,14 @@ void Rope::Simulate(float dt) {
   const int steps = std::clamp(static_cast<int>(std::ceil(dt / SUBSTEP - 1e-4f)), 1, 8);
   const float h = dt / static_cast<float>(steps);
   const glm::vec3 g(0, GRAVITY * _gravityScale, 0);
+  // Fixed for the whole step: the rest length of each span and which attachments pin.
+  _rest.resize(_attachments.size());
+  _pinned.resize(_attachments.size());
+  for (size_t a = 0; a < _attachments.size(); ++a) {
+    _pinned[a] = static_cast<bool>(_attachments[a].target);
+    if (a + 1 < _attachments.size())
+      _rest[a] = glm::distance(_lastTargets[a], _lastTargets[a + 1]) * (1 + _slack) / static_cast<float>(links);
+  }
   for (int s = 0; s < steps; ++s) {
     for (size_t i = 0; i < _points.size(); ++i) {
       const glm::vec3 p = _points[i];
@@ -85,8 +93,7 @@ void Rope::Simulate(float dt) {
     }
     for (int it = 0; it < _iterations; ++it) {
       for (size_t a = 0; a + 1 < _attachments.size(); ++a) {
-        const float rest = glm::distance(_lastTargets[a], _lastTargets[a + 1]) * (1 + _slack) /
-                           static_cast<float>(links);
+        const float rest = _rest[a];
         const size_t first = PinnedIndex(a);
         for (size_t k = first; k < first + links; ++k) {
           glm::vec3 d = _points[k + 1] - _points[k];
@@ -98,11 +105,11 @@ void Rope::Simulate(float dt) {
         }
       }
       for (size_t a = 0; a < _attachments.size(); ++a)
-        if (_attachments[a].target) _points[PinnedIndex(a)] = _lastTargets[a];
+        if (_pinned[a]) _points[PinnedIndex(a)] = _lastTargets[a];
     }
   }
   for (size_t a = 0; a < _attachments.size(); ++a)
-    if (_attachments[a].target) _previous[PinnedIndex(a)] = _points[PinnedIndex(a)];
+    if (_pinned[a]) _previous[PinnedIndex(a)] = _points[PinnedIndex(a)];
 }
 
 void Rope::LateUpdate() { Simulate(world().time().deltaTime); }

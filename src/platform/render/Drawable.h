@@ -44,6 +44,7 @@ class Drawable : public Component {
   std::vector<MaterialRef> _materials;
   bool _ownsInstance = false;
   bool _isVisible = false;
+  bool _seenThisFrame = false;  // scratch of the visibility pass
 };
 
 }  // namespace wf

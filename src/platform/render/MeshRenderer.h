@@ -5,12 +5,24 @@
 
 namespace wf {
 
+class Mesh;
+class MeshFilter;
+
 class MeshRenderer : public Drawable {
   WF_COMPONENT(MeshRenderer)
 
  public:
   Bounds worldBounds() override;
   void Collect(RenderQueue& queue, const glm::vec3& eye) override;
+
+ private:
+  // The object's MeshFilter, looked up again only after the scene changed.
+  MeshFilter* Filter();
+  Ref<MeshFilter> _filter;
+  uint64_t _filterVersion = 0;
+  Bounds _bounds;
+  const Mesh* _boundsMesh = nullptr;  // compared only, never followed
+  uint64_t _boundsMeshVersion = 0, _boundsPose = 0;
 };
 
 }  // namespace wf

@@ -66,6 +66,8 @@ struct Renderer::Gl {
   unsigned instanceBuffer = 0;
   unsigned quadVao = 0, quadVbo = 0, billboardBuffer = 0;
   RenderQueue queue;
+  std::vector<const MeshDraw*> opaque, transparent;  // sort buffers, kept between frames
+  std::vector<uint32_t> order;
   std::vector<Instance> instances;
   std::vector<BillboardInstance> billboards;
 
@@ -264,13 +266,21 @@ void Renderer::DrawScene(World& world) {
   for (Drawable* d : _visible) d->Collect(gl.queue, eye);
 
   // Opaque grouped by mesh (one instanced call per mesh), then transparent back to front.
-  std::vector<const MeshDraw*> opaque, transparent;
+  // Kept buffers and in-place sorts: ties go by queue order (the pointers run in it), as a
+  // stable sort would leave them, without its scratch allocation.
+  std::vector<const MeshDraw*>& opaque = gl.opaque;
+  std::vector<const MeshDraw*>& transparent = gl.transparent;
+  opaque.clear();
+  transparent.clear();
   for (const MeshDraw& d : gl.queue.meshes) (d.color.a < 0.999f ? transparent : opaque).push_back(&d);
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const MeshDraw* a, const MeshDraw* b) { return a->mesh.get() < b->mesh.get(); });
+  std::sort(opaque.begin(), opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
+    return a->mesh.get() != b->mesh.get() ? a->mesh.get() < b->mesh.get() : a < b;
+  });
   auto distance = [&](const MeshDraw* d) { return glm::distance(glm::vec3(d->model[3]), eye); };
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
+  std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+    const float da = distance(a), db = distance(b);
+    return da != db ? da > db : a < b;
+  });
   gl.instances.clear();
   for (const MeshDraw* d : opaque) gl.instances.push_back(MakeInstance(*d));
   for (const MeshDraw* d : transparent) gl.instances.push_back(MakeInstance(*d));
@@ -317,12 +327,17 @@ void Renderer::DrawScene(World& world) {
 
   if (!gl.queue.billboards.empty()) {
     auto& bb = gl.queue.billboards;
-    std::stable_sort(bb.begin(), bb.end(), [&](const Billboard& a, const Billboard& b) {
-      return glm::distance(a.position, eye) > glm::distance(b.position, eye);
+    gl.order.resize(bb.size());
+    for (size_t i = 0; i < bb.size(); ++i) gl.order[i] = static_cast<uint32_t>(i);
+    std::sort(gl.order.begin(), gl.order.end(), [&](uint32_t a, uint32_t b) {
+      const float da = glm::distance(bb[a].position, eye), db = glm::distance(bb[b].position, eye);
+      return da != db ? da > db : a < b;
     });
     gl.billboards.clear();
-    for (const Billboard& b : bb)
+    for (uint32_t i : gl.order) {
+      const Billboard& b = bb[i];
       gl.billboards.push_back({{b.position.x, b.position.y, b.position.z, b.size}, {b.color.r, b.color.g, b.color.b, b.color.a}});
+    }
     glBindBuffer(GL_ARRAY_BUFFER, gl.billboardBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.billboards.size() * sizeof(BillboardInstance)),
                  gl.billboards.data(), GL_STREAM_DRAW);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
@@ -11,17 +10,13 @@
 
 namespace wf {
 
-namespace {
-
-enum class Step { Visible, Invisible, WillRender };
-
 // Raises one step on every behaviour of the object; handlers may change the scene freely, so the
 // list is a snapshot of handles checked before each call.
-void Raise(GameObject& obj, Step step) {
-  std::vector<Ref<Behaviour>> targets;
+void VisibilityPass::Raise(GameObject& obj, Step step) {
+  _targets.clear();
   for (auto& c : obj.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
-  for (auto& r : targets) {
+    if (Behaviour* b = AsBehaviour(c.get())) _targets.emplace_back(b);
+  for (auto& r : _targets) {
     Behaviour* b = r.Get();
     if (!b || b->IsDestroyRequested()) continue;
     try {
@@ -38,8 +33,6 @@ void Raise(GameObject& obj, Step step) {
   }
 }
 
-}  // namespace
-
 void VisibilityPass::Run(World& world, Camera* camera, float dt, std::vector<Drawable*>& visible) {
   visible.clear();
   _all.clear();
@@ -54,32 +47,35 @@ void VisibilityPass::Run(World& world, Camera* camera, float dt, std::vector<Dra
         visible.push_back(d);
   }
 
-  // Changes first, then will-render, each on a fixed snapshot.
-  std::vector<Ref<Drawable>> now(visible.begin(), visible.end());
-  std::unordered_set<Drawable*> seen(visible.begin(), visible.end());
-  std::vector<Ref<Drawable>> lost;
+  // Changes first, then will-render, each on a fixed snapshot. Whether a drawable is still seen
+  // is its flag: set for everything seen last frame, cleared on the ones seen now.
+  _now.assign(visible.begin(), visible.end());
+  _lost.clear();
+  _gained.clear();
+  for (Drawable* d : visible) d->_seenThisFrame = true;
   for (auto& r : _wasVisible) {
     Drawable* d = r.Get();
-    if (d && !seen.count(d)) lost.push_back(r);
+    if (d && !d->_seenThisFrame) _lost.push_back(r);
   }
-  std::vector<Ref<Drawable>> gained;
-  for (Drawable* d : visible)
-    if (!d->_isVisible) gained.emplace_back(d);
-  for (auto& r : lost)
+  for (Drawable* d : visible) {
+    d->_seenThisFrame = false;
+    if (!d->_isVisible) _gained.emplace_back(d);
+  }
+  for (auto& r : _lost)
     if (Drawable* d = r.Get()) {
       d->_isVisible = false;
       Raise(d->gameObject(), Step::Invisible);
     }
-  for (auto& r : gained)
+  for (auto& r : _gained)
     if (Drawable* d = r.Get()) {
       d->_isVisible = true;
       Raise(d->gameObject(), Step::Visible);
     }
-  _wasVisible = now;
+  _wasVisible.assign(_now.begin(), _now.end());
 
   Camera::SetCurrent(camera);
   if (!camera) return;
-  for (auto& r : now)
+  for (auto& r : _now)
     if (Drawable* d = r.Get()) Raise(d->gameObject(), Step::WillRender);
   // Handlers may have hidden what was about to be drawn (destruction is deferred, so the
   // pointers stay valid for the rest of the frame).

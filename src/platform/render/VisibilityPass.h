@@ -9,7 +9,9 @@
 
 namespace wf {
 
+class Behaviour;
 class Camera;
+class GameObject;
 class Drawable;
 class World;
 
@@ -20,8 +22,14 @@ class VisibilityPass {
   void Run(World& world, Camera* camera, float dt, std::vector<Drawable*>& visible);
 
  private:
+  enum class Step { Visible, Invisible, WillRender };
+  void Raise(GameObject& obj, Step step);
+
+  // Kept from frame to frame so that a steady frame allocates nothing.
   std::vector<Ref<Drawable>> _wasVisible;
   std::vector<Drawable*> _all;
+  std::vector<Ref<Drawable>> _now, _lost, _gained;
+  std::vector<Ref<Behaviour>> _targets;
 };
 
 }  // namespace wf

@@ -16,6 +16,7 @@ class Collider;
 
 class Behaviour : public Component {
  public:
+  Behaviour() { _isBehaviour = true; }
   ~Behaviour() override;
 
   // Starts a routine on this behaviour; it stops when the behaviour's object is deactivated or
@@ -62,5 +63,8 @@ class Behaviour : public Component {
   };
   std::vector<RunningRoutine> _routines;
 };
+
+// The component as a Behaviour, or null; no cast through the type tree.
+inline Behaviour* AsBehaviour(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
 
 }  // namespace wf

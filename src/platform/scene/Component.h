@@ -35,6 +35,9 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // A Behaviour (per-frame and visibility steps): known without a cast.
+  bool isBehaviour() const { return _isBehaviour; }
+
   // The registry entry this component was created through (none for unregistered types).
   const ComponentType* type() const { return _type; }
 
@@ -60,6 +63,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Behaviour;
   friend void SetComponentType(Component* c, const ComponentType* type);
   GameObject* _gameObject = nullptr;
   const ComponentType* _type = nullptr;
@@ -69,6 +73,7 @@ class Component : public Object {
   bool _destroyRequested = false;
   bool _destroyStepsRun = false;  // OnDisable has been dealt with
   bool _destroyed = false;        // OnDestroy ran
+  bool _isBehaviour = false;
 };
 
 }  // namespace wf

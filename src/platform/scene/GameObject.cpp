@@ -4,7 +4,8 @@
 
 namespace wf {
 
-GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name)
+    : _world(&world), _structureVersion(&world._structureVersion), _name(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->_gameObject = this;
   t->_awoken = true;
@@ -24,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->_gameObject = this;
   Component* raw = c.get();
   _components.push_back(std::move(c));
+  _world->StructureChanged();
   _world->OnComponentAttached(raw);
 }
 
@@ -38,6 +40,7 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
   bool now = parentActive && _activeSelf;
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
+  _world->StructureChanged();
   changed.push_back(this);
   for (auto& c : _children) c->RecomputeActive(now, changed);
 }

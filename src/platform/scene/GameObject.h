@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -48,9 +49,16 @@ class GameObject final : public Object {
   }
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : _lookups)
+      if (l.type == type && l.version == *_structureVersion) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    Lookup& slot = _lookups[_nextLookup];
+    _nextLookup = (_nextLookup + 1) % LOOKUPS;
+    slot = {type, found, *_structureVersion};
+    return found;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
@@ -93,7 +101,18 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> c);
   void RecomputeActive(bool parentActive, std::vector<GameObject*>& changed);
 
+  // The last few GetComponent answers, good until the world's tree changes.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+    uint64_t version = 0;
+  };
+  static constexpr int LOOKUPS = 4;
+
   World* _world;
+  const uint64_t* _structureVersion;
+  mutable Lookup _lookups[LOOKUPS];
+  mutable int _nextLookup = 0;
   std::string _name;
   std::string _tag = "Untagged";
   int _layer = 0;

@@ -36,7 +36,16 @@ glm::vec3 FromQuat(const glm::quat& q) {
 // Every pose change takes a fresh number from one counter, so the largest number on the parent
 // chain changes whenever any transform on it moves (or the chain itself changes).
 static uint64_t g_poseCounter = 0;
-void Transform::Touch() { _version = ++g_poseCounter; }
+void Transform::Touch() {
+  _version = ++g_poseCounter;
+  MarkPoseDirty();
+}
+
+void Transform::MarkPoseDirty() {
+  if (_matrixDirty && _rotationDirty && _chainVersionDirty) return;
+  _matrixDirty = _rotationDirty = _chainVersionDirty = true;
+  for (auto& c : gameObject()._children) c->_transform->MarkPoseDirty();
+}
 
 glm::vec3 Transform::localEulerAngles() const { return Euler::FromQuat(_localRotation); }
 // Writing the pose a transform already has changes nothing: physics would otherwise take it for
@@ -65,10 +74,15 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  if (!_matrixDirty) return _worldMatrix;
   glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                     glm::scale(glm::mat4(1), _localScale);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+  if (Transform* p = parent())
+    _worldMatrix = p->localToWorldMatrix() * local;
+  else
+    _worldMatrix = local;
+  _matrixDirty = false;
+  return _worldMatrix;
 }
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
@@ -77,8 +91,13 @@ glm::vec3 Transform::position() const {
   return _localPosition;
 }
 glm::quat Transform::rotation() const {
-  if (Transform* p = parent()) return glm::normalize(p->rotation() * _localRotation);
-  return _localRotation;
+  if (!_rotationDirty) return _worldRotation;
+  if (Transform* p = parent())
+    _worldRotation = glm::normalize(p->rotation() * _localRotation);
+  else
+    _worldRotation = _localRotation;
+  _rotationDirty = false;
+  return _worldRotation;
 }
 glm::vec3 Transform::eulerAngles() const { return Euler::FromQuat(rotation()); }
 glm::vec3 Transform::lossyScale() const {
@@ -191,9 +210,11 @@ Transform& Transform::root() {
 }
 
 uint64_t Transform::PoseVersion() const {
-  uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent()) v = std::max(v, t->_version);
-  return v;
+  if (!_chainVersionDirty) return _chainVersion;
+  const Transform* p = parent();
+  _chainVersion = p ? std::max(_version, p->PoseVersion()) : _version;
+  _chainVersionDirty = false;
+  return _chainVersion;
 }
 
 }  // namespace wf

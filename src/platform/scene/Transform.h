@@ -62,11 +62,21 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
+  friend class World;
   glm::vec3 _localPosition{0.0f};
   glm::quat _localRotation{1, 0, 0, 0};
   glm::vec3 _localScale{1.0f};
   uint64_t _version = 0;
+  // The world pose, kept until this transform or an ancestor moves (a dirty transform has only
+  // dirty descendants, so marking stops at the first one already dirty).
+  mutable glm::mat4 _worldMatrix{1.0f};
+  mutable glm::quat _worldRotation{1, 0, 0, 0};
+  mutable uint64_t _chainVersion = 0;  // PoseVersion, kept the same way
+  mutable bool _matrixDirty = true;
+  mutable bool _rotationDirty = true;
+  mutable bool _chainVersionDirty = true;
   void Touch();
+  void MarkPoseDirty();
 };
 
 namespace Euler {

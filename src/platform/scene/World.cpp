@@ -12,8 +12,9 @@ World* g_current = nullptr;
 
 template <class V>
 void StableSortByOrder(V& v) {
-  std::stable_sort(v.begin(), v.end(),
-                   [](const auto* a, const auto* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+  auto before = [](const auto* a, const auto* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+  // Mostly in order already; the stable sort would take a scratch buffer every time.
+  if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
 }
 }  // namespace
 
@@ -72,7 +73,7 @@ void World::RunEnable(Component* c) {
 void World::RunDisable(Component* c) {
   if (!c->_enabledState) return;
   c->_enabledState = false;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+  if (auto* b = AsBehaviour(c)) b->StopAllRoutines();
   Guard("OnDisable", [&] { c->OnDisable(); });
 }
 
@@ -101,6 +102,7 @@ void World::SetCurrent(World* w) { g_current = w; }
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
   GameObject* raw = obj.get();
+  StructureChanged();
   if (parent) {
     GameObject* p = &parent->gameObject();
     raw->_parent = p;
@@ -138,7 +140,7 @@ void World::FinishBuild(const std::vector<GameObject*>& roots) {
     CollectComponents(r, false, all);
   }
   for (Component* c : all)
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->_queuedForStart && !b->_started) {
+    if (auto* b = AsBehaviour(c); b && !b->_queuedForStart && !b->_started) {
       b->_queuedForStart = true;
       _startQueue.push_back(b);
     }
@@ -153,7 +155,7 @@ void World::FinishBuild(const std::vector<GameObject*>& roots) {
 void World::OnComponentAttached(Component* c) {
   GameObject* o = c->_gameObject;
   if (o->_building) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     b->_queuedForStart = true;
     _startQueue.push_back(b);
   }
@@ -199,6 +201,8 @@ void World::Reparent(GameObject* obj, GameObject* newParent) {
       break;
     }
   obj->_parent = newParent;
+  StructureChanged();
+  obj->_transform->MarkPoseDirty();  // its cached world pose belongs to the old chain
   if (newParent)
     newParent->_children.push_back(std::move(owned));
   else
@@ -303,6 +307,7 @@ void World::DestroyRootsNow(bool keepPersistent) {
   for (GameObject* o : doomed) RunDestroySteps(o);
   for (GameObject* o : doomed) Unregister(o);
   CompactLists();
+  StructureChanged();
   std::erase_if(_roots, [&](const std::unique_ptr<GameObject>& r) {
     return std::find(doomed.begin(), doomed.end(), r.get()) != doomed.end();
   });
@@ -368,7 +373,7 @@ void World::RunDestroySteps(GameObject* obj) {
 }
 
 void World::Unregister(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     b->_dead = true;
     b->StopAllRoutines();
     _listsDirty = true;
@@ -412,6 +417,7 @@ void World::ProcessDestroys() {
         auto& v = o->_parent ? o->_parent->_children : _roots;
         std::erase_if(v, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
       }
+    StructureChanged();
   }
 }
 
@@ -429,7 +435,8 @@ void World::CompactLists() {
 
 void World::RunStarts() {
   if (_startQueue.empty()) return;
-  std::vector<Behaviour*> batch;
+  std::vector<Behaviour*>& batch = _startBatch;  // kept: the queue's buffers swap back and forth
+  batch.clear();
   std::swap(batch, _startQueue);
   StableSortByOrder(batch);
   bool added = false;

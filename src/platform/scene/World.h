@@ -22,6 +22,7 @@ class Prefab;
 
 class World {
   friend class Behaviour;
+  friend class GameObject;
 
  public:
   explicit World(AssetDatabase* assets = nullptr);
@@ -44,15 +45,17 @@ class World {
   void DontDestroyOnLoad(GameObject* obj);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
   GameObject* Find(std::string_view path) const;  // "root/child/..."
+  // Both in tree order (depth first, roots in order), through lists kept per type and rebuilt
+  // only after the tree changed (objects, components, parents, activation).
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    for (auto& r : _roots)
-      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    const std::vector<T*>& all = Indexed<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
   }
   template <class T>
   void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
-    for (auto& r : _roots) r->GetComponentsInChildren(out, includeInactive);
+    const std::vector<T*>& all = Indexed<T>(includeInactive);
+    out.insert(out.end(), all.begin(), all.end());
   }
 
   // ---- templates (prefabs) and copies; the clone's creation steps run before these return.
@@ -120,6 +123,10 @@ class World {
   void Reparent(GameObject* obj, GameObject* newParent);
   void OnEnabledChanged(Component* c);
   void MarkListsDirty() { _listsDirty = true; }
+  // An object or component came or went, or a parent or an activation changed.
+  void StructureChanged() { ++_structureVersion; }
+  // Changes with every such change: a component may keep what it looked up until then.
+  uint64_t structureVersion() const { return _structureVersion; }
   bool StartRoutine(Behaviour* owner, Routine::Handle h);
 
  private:
@@ -144,13 +151,46 @@ class World {
   template <class F>
   void Guard(const char* where, F&& f);
 
+  struct IndexBase {
+    virtual ~IndexBase() = default;
+    const std::type_info* type = nullptr;
+    bool includeInactive = false;
+    uint64_t version = 0;
+  };
+  template <class T>
+  struct Index final : IndexBase {
+    std::vector<T*> items;
+  };
+  template <class T>
+  const std::vector<T*>& Indexed(bool includeInactive) const {
+    Index<T>* index = nullptr;
+    for (auto& i : _indices)
+      if (i->type == &typeid(T) && i->includeInactive == includeInactive) {
+        index = static_cast<Index<T>*>(i.get());
+        break;
+      }
+    if (!index) {
+      auto made = std::make_unique<Index<T>>();
+      made->type = &typeid(T);
+      made->includeInactive = includeInactive;
+      index = made.get();
+      _indices.push_back(std::move(made));
+    }
+    if (index->version != _structureVersion) {
+      index->items.clear();
+      for (auto& r : _roots) r->GetComponentsInChildren(index->items, includeInactive);
+      index->version = _structureVersion;
+    }
+    return index->items;
+  }
+
   AssetDatabase* _assets;
   Time _time;
   std::mt19937 _random{12345};
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
 
-  std::vector<Behaviour*> _startQueue;
+  std::vector<Behaviour*> _startQueue, _startBatch;
   std::vector<Behaviour*> _fixedList, _updateList, _lateList;
   std::vector<Behaviour*> _pendingLists;  // started this frame; join the lists after the loop
   bool _listsDirty = false;
@@ -167,6 +207,8 @@ class World {
   bool _quit = false;
   double _fixedAccumulator = 0;
   CallbackList<const std::string&> _sceneLoaded;
+  uint64_t _structureVersion = 1;
+  mutable std::vector<std::unique_ptr<IndexBase>> _indices;
 };
 
 // Process-wide event raised for every exception that escapes a callback; the frame goes on.

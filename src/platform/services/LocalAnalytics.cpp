@@ -38,9 +38,23 @@ bool LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
     if (auto* s = std::get_if<std::string>(&p.value); s && s->size() > MAX_TEXT)
       return reject("parameter '" + p.name + "' is longer than 100 characters");
   }
-  _events.push_back({name, params});
-  _db.InsertEvent(name, params);
+  if (!_db.InsertEvent(name, params)) _unstored.push_back({_accepted, {name, params}});
+  ++_accepted;
   return true;
+}
+
+std::vector<ServicesDatabase::StoredEvent> LocalAnalytics::eventsThisRun() const {
+  std::vector<ServicesDatabase::StoredEvent> stored = _db.ReadEvents(_db.runId());
+  if (_unstored.empty()) return stored;
+  std::vector<ServicesDatabase::StoredEvent> all;
+  all.reserve(stored.size() + _unstored.size());
+  size_t next = 0;
+  for (const auto& [place, event] : _unstored) {
+    while (all.size() < place && next < stored.size()) all.push_back(stored[next++]);
+    all.push_back(event);
+  }
+  while (next < stored.size()) all.push_back(stored[next++]);
+  return all;
 }
 
 bool LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {

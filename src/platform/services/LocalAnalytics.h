@@ -1,6 +1,7 @@
 // LocalAnalytics: the analytics service of this machine. Events and user properties are checked
-// as a real service would (names, counts, finite values) and stored in services.db; the events
-// of this run are also kept in memory, in order, for the state dump.
+// as a real service would (names, counts, finite values) and stored in services.db. The events of
+// this run are read back from there for the state dump; only an event the database refused is
+// kept in memory, so that a long run's memory stays flat.
 #pragma once
 #include <map>
 #include <string>
@@ -22,7 +23,8 @@ class LocalAnalytics final : public IAnalytics {
   bool LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override;
   bool SetUserProperty(const std::string& name, const std::string& value) override;
 
-  const std::vector<ServicesDatabase::StoredEvent>& eventsThisRun() const { return _events; }
+  // This run's accepted events in order (read from the database).
+  std::vector<ServicesDatabase::StoredEvent> eventsThisRun() const;
   // Every user property known: stored in earlier runs and set in this one.
   const std::map<std::string, std::string>& userProperties() const { return _properties; }
 
@@ -31,7 +33,9 @@ class LocalAnalytics final : public IAnalytics {
 
  private:
   ServicesDatabase& _db;
-  std::vector<ServicesDatabase::StoredEvent> _events;
+  // Events the database did not take, with their place in the run's order.
+  std::vector<std::pair<size_t, ServicesDatabase::StoredEvent>> _unstored;
+  size_t _accepted = 0;
   std::map<std::string, std::string> _properties;
 };
 

@@ -28,10 +28,13 @@ bool Canvas::isRootCanvas() const {
 }
 
 namespace {
-void SyncTree(GameObject& obj) {
+// Top down with each parent's rectangle in hand: asking every element for its parent's
+// rectangle would walk up to the canvas again at every level.
+void SyncTree(GameObject& obj, const UIBox& objRect) {
   for (auto& child : obj.childObjects()) {
-    if (auto* r = child->GetComponent<UIRect>()) r->Sync();
-    SyncTree(*child);
+    auto* r = child->GetComponent<UIRect>();
+    if (r) r->SyncIn(objRect);
+    SyncTree(*child, r ? r->RectIn(objRect) : UIRect::RectOf(*child));
   }
 }
 }  // namespace
@@ -46,7 +49,7 @@ void Canvas::Layout(glm::vec2 screenSize) {
   if (t.localPosition() != pos) t.SetLocalPosition(pos);
   if (t.localScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
   if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
-  SyncTree(gameObject());
+  SyncTree(gameObject(), rect());
 }
 
 }  // namespace wf

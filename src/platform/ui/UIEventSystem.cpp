@@ -122,12 +122,13 @@ glm::vec2 UIEventSystem::screenSize() const {
   return _screenSize;
 }
 
-std::vector<Canvas*> UIEventSystem::Canvases() const {
-  std::vector<Canvas*> all;
+const std::vector<Canvas*>& UIEventSystem::Canvases() const {
+  std::vector<Canvas*>& all = _canvases;
+  all.clear();
   _world.FindComponents(all);
   std::erase_if(all, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
-  std::stable_sort(all.begin(), all.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  auto below = [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); };
+  if (!std::is_sorted(all.begin(), all.end(), below)) std::stable_sort(all.begin(), all.end(), below);
   return all;
 }
 

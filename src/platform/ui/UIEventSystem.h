@@ -50,8 +50,8 @@ class UIEventSystem final : public WorldSystem {
   // Draws into ImGui's foreground draw list; does nothing without an ImGui context.
   void DrawOverlay();
 
-  // Root canvases in drawing order (bottom first).
-  std::vector<Canvas*> Canvases() const;
+  // Root canvases in drawing order (bottom first); the list is reused by the next call.
+  const std::vector<Canvas*>& Canvases() const;
 
  private:
   void UpdateHover(GameObject* hit, const glm::vec2& position);
@@ -64,6 +64,7 @@ class UIEventSystem final : public WorldSystem {
   std::vector<Ref<GameObject>> _hovered;  // hit object and its ancestors, while held
   glm::vec2 _pressPosition{0.0f};
   glm::vec2 _lastPosition{0.0f};
+  mutable std::vector<Canvas*> _canvases;  // kept so that a frame allocates nothing
 };
 
 }  // namespace wf

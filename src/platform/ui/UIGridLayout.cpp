@@ -19,8 +19,10 @@ WF_REGISTER_COMPONENT(UIGridLayout)
 void UIGridLayout::Arrange() {
   const int columns = std::max(1, _columns);
   int index = 0;
-  for (Transform* child : transform().children()) {
-    GameObject& obj = child->gameObject();
+  // By index: nothing here changes the children, and a snapshot would allocate every frame.
+  Transform& self = transform();
+  for (size_t i = 0; i < self.childCount(); ++i) {
+    GameObject& obj = self.GetChild(i)->gameObject();
     if (!obj.activeSelf() || obj.IsDestroyRequested()) continue;
     UIRect* rect = obj.GetComponent<UIRect>();
     if (!rect) continue;

@@ -52,6 +52,13 @@ glm::vec2 UIRect::PulledPosition() const {
   return local - AnchorReference();
 }
 
+glm::vec2 UIRect::PulledPositionIn(const UIBox& parentRect) const {
+  if (!_written || DrivenByCanvas()) return _anchoredPosition;
+  glm::vec2 local(transform().localPosition());
+  if (local == *_written) return _anchoredPosition;
+  return local - UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
+}
+
 glm::vec2 UIRect::anchoredPosition() const { return PulledPosition(); }
 
 void UIRect::Push() {
@@ -62,9 +69,29 @@ void UIRect::Push() {
   _written = want;
 }
 
+void UIRect::PushIn(const UIBox& parentRect) {
+  if (DrivenByCanvas()) return;
+  glm::vec3 local = transform().localPosition();
+  glm::vec2 want =
+      UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot}) +
+      _anchoredPosition;
+  if (glm::vec2(local) != want) transform().SetLocalPosition({want, local.z});
+  _written = want;
+}
+
 void UIRect::Sync() {
   _anchoredPosition = PulledPosition();
   Push();
+}
+
+void UIRect::SyncIn(const UIBox& parentRect) {
+  _anchoredPosition = PulledPositionIn(parentRect);
+  PushIn(parentRect);
+}
+
+UIBox UIRect::RectIn(const UIBox& parentRect) const {
+  if (DrivenByCanvas()) return gameObject().GetComponent<Canvas>()->rect();
+  return UIGeometry::LocalRect(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
 }
 
 void UIRect::SetAnchoredPosition(glm::vec2 v) {

@@ -42,6 +42,10 @@ class UIRect final : public Component {
   // Layout step: takes in moves made through the Transform, then writes the anchored position
   // to the Transform's local position.
   void Sync();
+  // The same with the parent's rectangle already known (a layout pass walks down the tree with
+  // it), and the rectangle this one then offers its children.
+  void SyncIn(const UIBox& parentRect);
+  UIBox RectIn(const UIBox& parentRect) const;
 
   // The rectangle any object of a UI tree offers its children: its UIRect, its canvas, or an
   // empty box at its origin.
@@ -56,7 +60,9 @@ class UIRect final : public Component {
   bool DrivenByCanvas() const;
   glm::vec2 AnchorReference() const;
   glm::vec2 PulledPosition() const;
+  glm::vec2 PulledPositionIn(const UIBox& parentRect) const;
   void Push();
+  void PushIn(const UIBox& parentRect);
 
   glm::vec2 _anchorMin{0.5f};
   glm::vec2 _anchorMax{0.5f};

@@ -95,6 +95,21 @@ TEST_F(EndlessAttack, NothingStepsInTheResultState) {
   EXPECT_EQ(events->hits, 0) << "no attack timer runs";
 }
 
+// The shipped endless hub: the rig's own collider entering the attack volume starts the attack.
+TEST_F(EndlessAttack, TheRigWalkingIntoTheShippedHubsAttackVolumeIsAttacked) {
+  GameObject* o = world->Instantiate(*db->FindPrefab("EndlessEnemyHub"), {0, 0, 0}, Euler::ToQuat({0, 180, 0}));
+  ASSERT_NE(o, nullptr);
+  auto* hub = o->GetComponent<HumanHub>();
+  hub->Initialize(1);
+  ASSERT_NE(hub->GetActiveHuman(), nullptr);
+  hub->GetActiveHuman()->gameObject().SetActive(true);  // in sight
+  hub->GetActiveHuman()->Initialize();
+  Frames(3);
+  EXPECT_EQ(events->attackStarts, 1);
+  Seconds(0.5f);
+  EXPECT_EQ(events->hits, 1);
+}
+
 TEST_F(EndlessAttack, TheKillIsReportedOnce) {
   human->OnBreak();
   human->OnBreak();

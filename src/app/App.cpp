@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
+#include "app/EnemyConfigCheck.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/physics/LayerTable.h"
@@ -41,6 +42,13 @@ int ValidateEverything(const std::string& root) {
   }
   // The scenes a start without --scene opens, in order.
   if (ValidateAssets(root, {"game", "demo"}) != 0) status = 2;
+  // Enemy faults only show in templates that build cleanly.
+  AssetDatabase db(root);
+  if (status == 0 && db.LoadAll().empty()) {
+    const std::vector<std::string> faults = CheckEnemyConfiguration(db);
+    for (const std::string& e : faults) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!faults.empty()) status = 2;
+  }
   return status;
 }
 }  // namespace

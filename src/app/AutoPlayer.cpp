@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/ArmedEnemyScout.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "enemies/EnemyGunBurret.h"
 #include "foundation/GameDataManager.h"
 #include "platform/input/PointerInput.h"
 #include "platform/render/Camera.h"
@@ -27,7 +29,8 @@ bool OnScreen(const glm::vec3& p, glm::vec2 size) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(World& world, uint32_t seed) : _world(world), _random(seed), _tactics(world) {}
+AutoPlayer::AutoPlayer(World& world, uint32_t seed, bool ignoreShooters)
+    : _world(world), _random(seed), _tactics(world), _ignoreShooters(ignoreShooters) {}
 
 glm::vec2 AutoPlayer::ScreenSize() const {
   if (auto* input = _world.GetSystem<PointerInput>())
@@ -41,9 +44,16 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
   if (!stage || !camera) return false;
   const glm::vec2 size = ScreenSize();
   std::vector<glm::vec2> targets;  // one on-screen part of each live target
-  for (int i = 0; i < stage->GetHumanNum(); ++i) {
-    Human* h = stage->GetHuman(i);
-    if (!h || h->IsDead()) continue;
+  std::vector<Human*> order;
+  for (int i = 0; i < stage->GetHumanNum(); ++i)
+    if (Human* h = stage->GetHuman(i); h && !h->IsDead()) order.push_back(h);
+  // Gunmen first; told to ignore them, the bot leaves them alone (their bullets land).
+  if (_ignoreShooters)
+    order.erase(std::remove_if(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); }),
+                order.end());
+  else
+    std::stable_partition(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); });
+  for (Human* h : order) {
     std::optional<glm::vec2> best;
     for (HumanParts part : {HumanParts::body, HumanParts::waist, HumanParts::head}) {
       HumanChild* c = h->GetParts(part);
@@ -66,6 +76,25 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
     fling = glm::normalize(glm::vec2(press.x < size.x / 2 ? side : -side, -1.0f));
   }
   return true;
+}
+
+bool AutoPlayer::PickBullet(glm::vec2& press, glm::vec2& fling) const {
+  Camera* camera = Camera::Main(_world);
+  if (_ignoreShooters || !camera) return false;
+  const glm::vec2 size = ScreenSize();
+  for (EnemyGunBurret* bullet : ArmedEnemyScout::BulletsInFlight(_world)) {
+    glm::vec3 s = camera->WorldToScreenPoint(bullet->transform().position());
+    if (!OnScreen(s, size)) continue;
+    press = glm::vec2(s);
+    glm::vec2 target, ignored;
+    // Thrown back at an enemy when one is on screen, else down into the floor.
+    if (PickThrow(target, ignored) && glm::distance(target, press) > 1)
+      fling = glm::normalize(target - press);
+    else
+      fling = glm::vec2(0, -1);
+    return true;
+  }
+  return false;
 }
 
 std::optional<glm::vec2> AutoPlayer::UndoButton() const {
@@ -108,16 +137,20 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
       }
       glm::vec2 press, dir;
       _aim.reset();
-      switch (_tactics.Plan(_throws, press, dir)) {
-        case GimmickTactics::Advice::Wait:
-          return;
-        case GimmickTactics::Advice::Throw:
-          _aim = dir;
-          dir = glm::vec2(0, -1);
-          break;
-        case GimmickTactics::Advice::None:
-          if (!PickThrow(press, dir)) return;
-          break;
+      if (PickBullet(press, dir)) {
+        ++_bulletCatches;
+      } else {
+        switch (_tactics.Plan(_throws, press, dir)) {
+          case GimmickTactics::Advice::Wait:
+            return;
+          case GimmickTactics::Advice::Throw:
+            _aim = dir;
+            dir = glm::vec2(0, -1);
+            break;
+          case GimmickTactics::Advice::None:
+            if (!PickThrow(press, dir)) return;
+            break;
+        }
       }
       _pos = press;
       _swipeStep = dir * SWIPE_PIXELS;

@@ -2,7 +2,8 @@
 // picks a live target of the stage in play, finds one of its body parts on screen, presses on
 // it, holds until the body hangs on the web, swipes fast to fling it (down into the floor, or
 // into another enemy), releases, and repeats until the stage is cleared. A stage that takes too
-// long is restarted with the undo button.
+// long is restarted with the undo button. Gunmen come first and a bullet flying at the player is
+// caught and thrown at an enemy, unless told to ignore shooters (then it leaves gunmen alone).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -22,16 +23,19 @@ class AutoPlayer final : public PointerSource {
   // Seconds of game time a stage may take before the bot presses undo.
   static constexpr double UNDO_AFTER_SECONDS = 40.0;
 
-  explicit AutoPlayer(World& world, uint32_t seed = 1);
+  explicit AutoPlayer(World& world, uint32_t seed = 1, bool ignoreShooters = false);
   void Poll(uint64_t frame, double time, PointerInput& input) override;
 
   int throws() const { return _throws; }
   int undos() const { return _undos; }
+  int bulletCatches() const { return _bulletCatches; }
 
  private:
   enum class Phase { Wait, Hold, Swipe, Release };
   // A body part of a live target on screen (pixels), and where to fling it to.
   bool PickThrow(glm::vec2& press, glm::vec2& fling) const;
+  // A bullet flying at the player, on screen, to catch and throw at the first target.
+  bool PickBullet(glm::vec2& press, glm::vec2& fling) const;
   std::optional<glm::vec2> UndoButton() const;
   glm::vec2 ScreenSize() const;
 
@@ -47,6 +51,8 @@ class AutoPlayer final : public PointerSource {
   int _undos = 0;
   GimmickTactics _tactics;
   std::optional<glm::vec2> _aim;  // a point to fling toward, set by the gimmick tactics
+  int _bulletCatches = 0;
+  bool _ignoreShooters = false;
 };
 
 }  // namespace wf

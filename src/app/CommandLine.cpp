@@ -26,7 +26,8 @@ const char* Usage() {
          "  --seed N                seed for every random draw (default: a new one, logged)\n"
          "  --script FILE           replay timed pointer events (JSON lines)\n"
          "  --record FILE           record the pointer to FILE (JSON lines)\n"
-         "  --autoplay              the bot plays\n"
+         "  --autoplay              the bot plays (gunmen and bullets in flight first)\n"
+         "  --bot-ignore-shooters   the bot leaves gunmen alone and never catches a bullet\n"
          "  --autoplay-endless      the bot plays the endless runs (the stages between them)\n"
          "  --screenshot PATH       write a PNG of the screen (at the last frame)\n"
          "  --at-frame N            take the screenshot at frame N\n"
@@ -100,6 +101,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--dump-state", o.dumpState);
   app.add_flag("--autoplay", o.autoplay);
   app.add_flag("--autoplay-endless", o.autoplayEndless);
+  app.add_flag("--bot-ignore-shooters", o.botIgnoreShooters);
   app.add_flag("--reset", o.reset);
   value("--frames", [&o](const std::string& v) { o.frames = FrameCount("--frames", v); });
   value("--at-frame", [&o](const std::string& v) { o.screenshotFrame = FrameCount("--at-frame", v); });

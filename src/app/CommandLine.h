@@ -20,6 +20,8 @@ struct Options {
   bool dumpState = false;
   bool autoplay = false;
   bool autoplayEndless = false;
+  // The bot leaves gunmen alone and lets their bullets fly.
+  bool botIgnoreShooters = false;
   bool reset = false;  // move the data folder aside and start from a fresh one
   std::optional<long> frames;
   std::optional<double> seconds;

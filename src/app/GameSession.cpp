@@ -185,7 +185,7 @@ bool GameSession::Setup(std::string& error) {
     _input->SetRecorder(std::move(recorder));
   }
 
-  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed));
+  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed, _options.botIgnoreShooters));
   if (_options.autoplayEndless) _input->AddSource(std::make_unique<EndlessAutoPlayer>(*_world, _seed));
 
   std::string scene = _options.scene;

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/ArmedEnemyScout.h"
 #include "app/GimmickDump.h"
 
 #include "bodies/Human.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/StateDump.h"
 #include "platform/scene/World.h"
 #include "stages/GameStage.h"
+#include "web/Player.h"
 
 namespace wf {
 
@@ -47,7 +49,8 @@ std::string TargetJson(Human& h, Camera* camera) {
     out << (first ? "" : ",") << Quoted(name) << ":[" << s.x << "," << s.y << "," << s.z << "]";
     first = false;
   }
-  out << "}}";
+  out << "},\"action\":" << Quoted(ArmedEnemyScout::ActionState(h))
+      << ",\"armed\":" << (ArmedEnemyScout::IsShooter(h) ? "true" : "false") << "}";
   return out.str();
 }
 }  // namespace
@@ -57,6 +60,13 @@ void FillGameDump(World& world, StateDump& dump) {
   dump.Set("game.state", static_cast<int64_t>(GameDataManager::GetGameState()));
   dump.Set("game.stage.number", static_cast<int64_t>(SaveDataManager::GetCurrentStage()) + 1);
   dump.SetRaw("game.stage.targets", "[]");
+  dump.Set("game.bulletsInFlight", static_cast<int64_t>(ArmedEnemyScout::BulletsInFlight(world).size()));
+  if (Player* player = GameDataManager::GetPlayer()) {
+    for (auto& [name, value] : EnumNames<PlayerState>::Table())
+      if (value == int(player->State())) dump.Set("game.player.state", name);
+    dump.Set("game.player.down", player->isDown());
+    dump.Set("game.player.knockDowns", static_cast<int64_t>(player->KnockDowns()));
+  }
   GameStage* stage = GameDataManager::GetStage();
   if (!stage) return;
   dump.Set("game.stage.id", stage->GetStageId());

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "bodies/ChildTrigger.h"
+#include "bodies/BreakableHumanoidParts.h"
 #include "bodies/HumanChild.h"
+#include "bodies/HumanPartsFollow.h"
 #include "bodies/Shield.h"
 #include "feedback/EffectManager.h"
 #include "feedback/VibrationManager.h"
@@ -29,11 +31,13 @@ void Human::Describe(ComponentFields<Human>& f) {
   f.Inherit<CatchableObj>()
       .Field("_animator", &Human::_animator)
       .Field("_ghostAnimator", &Human::_ghostAnimator)
+      .Field("_breakableHumanoidParts", &Human::_breakableHumanoidParts)
       .Field("_dieMaterial", &Human::_dieMaterial)
       .Field("_collider", &Human::_collider)
       .Field("_impulseSource", &Human::_impulseSource)
       .Field("_childLayer", &Human::_childLayer)
       .Field("_basePos", &Human::_basePos)
+      .Field("_humanPartsFollow", &Human::_humanPartsFollow)
       .Field("_lookers", &Human::_look, &HumanLook::_lookers)
       .Field("_audioSouce", &Human::_audioSouce)
       .Field("_listAudioClip", &Human::_listAudioClip)
@@ -71,7 +75,12 @@ void Human::StartUnique() {
     trigger->AddOnBecameVisible(this, [this] { _isVisible = true; });
     trigger->AddOnBecameInVisible(this, [this] { _isVisible = false; });
   }
-  // The stand-up listener (_isFloorDead = _initIsFloorDead) waits for HumanPartsFollow.
+  if (HumanPartsFollow* follow = _humanPartsFollow.Get(); follow && !follow->FollowTarget())
+    Log::Error("Human " + gameObject().name() + ": its parts follower has no ghost skeleton (_followTarget); it cannot get up");
+  AddOnStand(this, [this] {
+    SetIsFloorDead(InitIsFloorDead());
+    StandUp();
+  });
 }
 
 void Human::UpdateUnique() {
@@ -171,13 +180,32 @@ void Human::Flinch() {
   _events.onFlinch.Raise();
 }
 
-// ---- parts follower (waits for HumanPartsFollow: with no follower these do nothing)
+// ---- parts follower (with none these do nothing)
 
-void Human::SetIsPartsFollow(bool) {}
-bool Human::IsFollow() const { return false; }
-bool Human::IsFollowBaseLock() const { return false; }
-void Human::SetFollowBasePos(const glm::vec3&, bool) {}
-void Human::AddOnStand(Object*, std::function<void()>) {}
+HumanPartsFollow* Human::GetPartsFollow() const { return _humanPartsFollow.Get(); }
+
+void Human::SetIsPartsFollow(bool isFollow) {
+  if (HumanPartsFollow* follow = _humanPartsFollow.Get()) follow->SetIsFollow(isFollow && !_isBroken && !IsEnableAnimation());
+}
+bool Human::IsFollow() const { return _humanPartsFollow && _humanPartsFollow->IsFollow(); }
+bool Human::IsFollowBaseLock() const { return _humanPartsFollow && _humanPartsFollow->IsFollowBaseLock(); }
+void Human::SetFollowBasePos(const glm::vec3& pos, bool isMove) {
+  if (HumanPartsFollow* follow = _humanPartsFollow.Get()) follow->SetFollowBasePos(pos, isMove);
+}
+void Human::AddOnStand(Object* owner, std::function<void()> callback) {
+  if (HumanPartsFollow* follow = _humanPartsFollow.Get()) follow->AddOnStand(owner, std::move(callback));
+}
+
+void Human::StandUp() {
+  HumanPartsFollow* follow = _humanPartsFollow.Get();
+  if (!follow || _isBroken || _isCatch || IsEnableAnimation()) return;
+  // Back on its feet: the animation takes the body over from the pull, feet on the ground.
+  const float ground = follow->BasePos().y;
+  SetIsPartsFollow(false);
+  EnableAnimation();
+  glm::vec3 p = transform().position();
+  if (p.y < ground) transform().SetPosition({p.x, ground, p.z});
+}
 
 // ---- parts and queries
 
@@ -248,7 +276,8 @@ void Human::OnBreakUnique() {
   if (auto* pointer = world().GetSystem<PointerInput>(); pointer && pointer->held()) GameDataManager::SetIsDefeat(true);
   DesableAnimation();
   ApplyDieMaterial();
-  // The breakable pieces' SetMaterial waits for BreakableHumanoidParts.
+  for (auto& piece : _breakableHumanoidParts)
+    if (piece) piece->SetMaterial(_dieMaterial);
   gameObject().SetLayer(Layers::NameToLayer("Ignore Raycast"));
   ChangePartsMass();
   if (!_isBroken) {

@@ -32,6 +32,8 @@ class CameraImpulseSource;
 class AudioSource;
 class ChildTrigger;
 class HumanChild;
+class HumanPartsFollow;
+class BreakableHumanoidParts;
 class Shield;
 
 enum class HumanParts {
@@ -72,6 +74,7 @@ class Human : public CatchableObj {
   void SetFlinchAnim(const AssetRef<AnimatorController>& animFlinch) { _animFlinch = animFlinch; }
 
   // Forwarded to the parts follower; with none they do nothing / read false.
+  HumanPartsFollow* GetPartsFollow() const;
   void SetIsPartsFollow(bool isFollow);
   bool IsFollow() const;
   bool IsFollowBaseLock() const;
@@ -155,19 +158,20 @@ class Human : public CatchableObj {
   // The renderer side lives in HumanRender.cpp, away from the physics headers.
   static void DescribeRenderers(ComponentFields<Human>& f);
   void ApplyDieMaterial();
+  void StandUp();
   static bool EffectOn();
   void PlayEffect(const glm::vec3& position, int type);
 
   Ref<Animator> _animator;
   Ref<Animator> _ghostAnimator;
   std::vector<Ref<MeshRenderer>> _skinRenderers;
-  // _breakableHumanoidParts and _humanPartsFollow wait for BreakableHumanoidParts and
-  // HumanPartsFollow of the ragdoll-recovery folder.
+  std::vector<Ref<BreakableHumanoidParts>> _breakableHumanoidParts;
   MaterialRef _dieMaterial;
   Ref<Collider> _collider;
   Ref<CameraImpulseSource> _impulseSource;
   int _childLayer = 20;
   Ref<Transform> _basePos;
+  Ref<HumanPartsFollow> _humanPartsFollow;
   Ref<AudioSource> _audioSouce;
   std::vector<AssetRef<AudioClip>> _listAudioClip;
   Ref<ChildTrigger> _visibleEventTrigger;

@@ -1,5 +1,7 @@
 #include "bodies/HumanChild.h"
 
+#include "bodies/BreakableHumanoidParts.h"
+#include "platform/log/Log.h"
 #include <glm/gtx/norm.hpp>
 
 #include "feedback/EffectManager.h"
@@ -19,6 +21,7 @@ void HumanChild::Describe(ComponentFields<HumanChild>& f) {
   f.Inherit<CatchableObj>()
       .Field("_parentHuman", &HumanChild::_parentHuman)
       .Field("_isDeadable", &HumanChild::_isDeadable)
+      .Field("_breakableParts", &HumanChild::_breakableParts)
       .Field("_partsType", &HumanChild::_partsType)
       .Field("_rayDistance", &HumanChild::_rayDistance)
       .Field("_rayDistance2", &HumanChild::_rayDistance2)
@@ -162,7 +165,7 @@ void HumanChild::OnDamageUnique(int damage) {
   if (!human) return;
   human->SetImpactPos(_impactPos);
   human->OnDamage(damage);
-  // Breaking off into the mesh piece once dead waits for BreakableHumanoidParts.
+  TryBreakOff(human->IsDead(), true);
 }
 
 void HumanChild::OnBreakUnique() {
@@ -175,7 +178,7 @@ void HumanChild::OnBreakUnique() {
   } else if (showEffect) {
     PlayEffect(_impactPos, 1);
   }
-  // Breaking off into the mesh piece (deadly part or dead enemy) waits for BreakableHumanoidParts.
+  TryBreakOff(_isDeadable || human->IsDead(), true);
 }
 
 CatchableObj* HumanChild::GetAlternateUnique() {
@@ -190,7 +193,27 @@ void HumanChild::UpdateUnique() {
   if (!human) return;
   if (gameObject().layer() != human->GetChildLayer() && !human->IsDead()) gameObject().SetLayer(human->GetChildLayer());
   if (_partsType == HumanParts::waist) ProbeGround();
-  // A dead enemy's fast part breaking off waits for BreakableHumanoidParts.
+  if (human->IsDead())
+    if (Rigidbody* rb = GetRigidbody(); rb && glm::length(rb->velocity()) >= BREAK_OFF_SPEED) TryBreakOff(true, false);
+}
+
+BreakableHumanoidParts* HumanChild::GetBreakableParts() const { return _breakableParts.Get(); }
+
+void HumanChild::TryBreakOff(bool cond, bool checkAlternate) {
+  BreakableHumanoidParts* piece = _breakableParts.Get();
+  Human* human = _parentHuman.Get();
+  if (!piece || !cond || !human || _isCatch) return;
+  if (_alternate && _alternate->IsCatch()) return;
+  if (checkAlternate)
+    if (CatchableObj* alternate = GetAlternate(); alternate && alternate->IsCatch()) return;
+  Rigidbody* rb = GetRigidbody();
+  piece->Break(rb ? rb->velocity() : glm::vec3(0.0f), human->transform().parent());
+  gameObject().SetActive(false);
+  for (Transform* t = piece->transform().parent(); t; t = t->parent())
+    if (t == &transform()) {
+      Log::Info("逃げ遅れたで。1:" + piece->gameObject().name());
+      break;
+    }
 }
 
 void HumanChild::ProbeGround() {

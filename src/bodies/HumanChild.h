@@ -11,6 +11,8 @@
 
 namespace wf {
 
+class BreakableHumanoidParts;
+
 class HumanChild : public CatchableObj {
   WF_COMPONENT(HumanChild)
  public:
@@ -19,6 +21,8 @@ class HumanChild : public CatchableObj {
   static constexpr float OTHER_PART_MASS = 0.7f;
   static constexpr float NO_ALTERNATE_MASS = 0.1f;
   static constexpr float BODY_TO_BODY_RATE = 7 * 0.125f;
+  // A dead enemy's part moving this fast comes off as its mesh piece.
+  static constexpr float BREAK_OFF_SPEED = 10.0f;
 
   Human* Gethuman() const { return _parentHuman.Get(); }
   // Also on the enemy.
@@ -27,6 +31,7 @@ class HumanChild : public CatchableObj {
   void SetIsPlayImpactEffect(bool isPlayEffect) { _isPlayImpactEffect = isPlayEffect; }
   void SetIsFixMass(bool isFixMass) { _isFixMass = isFixMass; }
   HumanParts GetPartsType() const { return _partsType; }
+  BreakableHumanoidParts* GetBreakableParts() const;
   float GetStartMass() const { return _mass; }
   // Only for parts built in code (the asset loader sets both before the creation step).
   void SetParentHuman(Human* human) { _parentHuman = Ref<Human>(human); }
@@ -50,10 +55,12 @@ class HumanChild : public CatchableObj {
   void OnDesableAnimation();
   void PlayEffect(const glm::vec3& position, int type);
   void ProbeGround();
+  // Hands the part over to its breakable mesh piece when cond holds and nobody holds it.
+  void TryBreakOff(bool cond, bool checkAlternate);
 
   Ref<Human> _parentHuman;
   bool _isDeadable = false;
-  // _breakableParts waits for BreakableHumanoidParts.
+  Ref<BreakableHumanoidParts> _breakableParts;
   HumanParts _partsType = HumanParts::none;
   float _rayDistance = 1.1f;
   float _rayDistance2 = 1.1f;

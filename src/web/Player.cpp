@@ -157,6 +157,7 @@ void Player::Reset() {
 
 void Player::Down(std::function<void()> onComplete) {
   _down = true;
+  ++_knockDowns;
   Transform& rig = transform();
   const glm::vec3 p = rig.position();
   const glm::vec3 f = rig.forward(), u = rig.up(), r = rig.right();

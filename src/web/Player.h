@@ -55,6 +55,8 @@ class Player : public Behaviour {
   float dashSpd() const { return _dashSpd; }
   bool isDash() const { return _isDash; }
   bool isDown() const { return _down; }
+  // Knock-downs since the rig was made.
+  int KnockDowns() const { return _knockDowns; }
   Transform* beforeLookAtTransform() const { return _beforeLookAtTransform.Get(); }
 
  protected:
@@ -87,6 +89,7 @@ class Player : public Behaviour {
   float _dashSpd = 1;
   bool _isEnemyAttackWait = false;
   bool _down = false;
+  int _knockDowns = 0;
   Ref<Transform> _beforeLookAtTransform;
   SequenceHandle _downSequence;
 };

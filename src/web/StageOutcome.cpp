@@ -70,6 +70,8 @@ void StageOutcome::TryRequestReview() {
 }
 
 void StageOutcome::OnEnemyAttackHit() {
+  // A second hit while the rig is already falling would start the fall again from mid-air.
+  if (Player* player = _manager._player.Get(); player && player->isDown()) return;
   auto* tweens = _manager.world().GetSystem<TweenScheduler>();
   Ref<InGameManager> self(&_manager);
   VibrationManager::VibrateShort(_manager.world());

@@ -22,9 +22,10 @@ TEST(HumanDeathLook, EveryBodyRendererTakesTheDeathMaterial) {
   GameObject* o = world.Instantiate(*db.FindPrefab("HumanVariant4"));
   Human* h = o->GetComponent<Human>();
   h->Initialize();
+  world.Frame(1.0f / 60.0f);  // the breakable pieces copy their part's mesh and materials
   std::vector<MeshRenderer*> renderers;
-  o->GetComponentsInChildren(renderers);
-  ASSERT_EQ(renderers.size(), 13u);
+  o->GetComponentsInChildren(renderers, true);
+  ASSERT_EQ(renderers.size(), 13u + 11u) << "13 body meshes and the static copies of 11 breakable pieces";
   for (MeshRenderer* r : renderers) EXPECT_NE(r->sharedMaterial()->name(), "HumanDead");
   h->OnBreak();
   for (MeshRenderer* r : renderers) EXPECT_EQ(r->sharedMaterial()->name(), "HumanDead") << r->gameObject().name();

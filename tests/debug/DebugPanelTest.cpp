@@ -87,7 +87,7 @@ TEST_F(DebugPanel, TheHiddenKeysOpenItThroughThePointerAndTheBackdropShutsIt) {
 TEST_F(DebugPanel, StageRowsListTheActiveBundleAndJumpToTheirStage) {
   Open();
   std::vector<DebugStageSelectButton*> rows = Manager()->StageButtons();
-  ASSERT_EQ(rows.size(), 24u);
+  ASSERT_EQ(rows.size(), 30u);
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/No"), "001");
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/Id"), "yard");
   Tap(WINDOW + "StageList/Stage005/Button");
@@ -102,30 +102,30 @@ TEST_F(DebugPanel, PrevBelowTheFirstStageWrapsToTheLastAndSaysSo) {
   Tap(WINDOW + "PrevStage");
   std::string log = EndLog();
   EXPECT_NE(log.find("おおっと"), std::string::npos) << log;
-  EXPECT_EQ(store.GetInt("currentStage", -1), 23);
-  EXPECT_EQ(StageId(), "warp");
+  EXPECT_EQ(store.GetInt("currentStage", -1), 29);
+  EXPECT_EQ(StageId(), "riderAndGunman");
   BeginLog();
   Tap(WINDOW + "PrevStage");
   log = EndLog();
-  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from stage 23";
-  EXPECT_EQ(store.GetInt("currentStage", -1), 22);
+  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from stage 29";
+  EXPECT_EQ(store.GetInt("currentStage", -1), 28);
   // Next has no wrap of its own: the stage manager takes the number modulo the list.
   Tap(WINDOW + "NextStage");
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 24);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 30);
   EXPECT_EQ(StageId(), "yard");
 }
 
 TEST_F(DebugPanel, AStoredStagePastTheListStillSteps) {
-  store.SetInt("currentStage", 28);
+  store.SetInt("currentStage", 34);
   Restart();
-  EXPECT_EQ(StageId(), "trio");  // 28 mod 24
+  EXPECT_EQ(StageId(), "trio");  // 34 mod 30
   Open();
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 29);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 35);
   EXPECT_EQ(StageId(), "pillars");
   Tap(WINDOW + "PrevStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 28);
+  EXPECT_EQ(store.GetInt("currentStage", -1), 34);
   Tap(WINDOW + "StageList/Stage002/Button");
   EXPECT_EQ(store.GetInt("currentStage", -1), 1);
   EXPECT_EQ(StageId(), "pair");
@@ -183,7 +183,7 @@ TEST_F(DebugPanel, AFlagRowWithoutCandidatesSaysSoAndChangesNothing) {
 
 TEST_F(DebugPanel, ChangingTheBundleFlagRebuildsTheStageList) {
   Open();
-  ASSERT_EQ(Manager()->StageButtons().size(), 24u);
+  ASSERT_EQ(Manager()->StageButtons().size(), 30u);
   Tap(WINDOW + "FlagList/Level_Bundle/Button");
   EXPECT_EQ(store.GetInt("Level_Bundle", -1), 1);
   Frames(1);

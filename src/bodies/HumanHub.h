@@ -2,11 +2,13 @@
 // it creates the enemy from a list of variants (chosen by stored flags), hands it its settings,
 // scale and collision layer (20 + index), and wires its shield; in endless battle it keeps the
 // enemy hidden until the camera has a clear line of sight to it. Owns its initialise relay.
+// As an enemy group it holds one enemy (index 0), living under the hub.
 #pragma once
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "bodies/IHumanGetter.h"
 #include "foundation/IInitializer.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/scene/Assets.h"
@@ -19,7 +21,7 @@ class Human;
 class Shield;
 class ChildTrigger;
 
-class HumanHub : public Behaviour, public IInitializer {
+class HumanHub : public Behaviour, public IInitializer, public IHumanGetter {
   WF_COMPONENT(HumanHub)
  public:
   static constexpr int FIRST_HUMAN_LAYER = 20;
@@ -27,6 +29,8 @@ class HumanHub : public Behaviour, public IInitializer {
   // layer: the hub's index in its stage's or segment's list.
   void Initialize(int layer);
   Human* GetActiveHuman() const { return _activeHuman.Get(); }
+  Human* GetHuman(int index) override { return index == 0 ? _activeHuman.Get() : nullptr; }
+  Transform* GetHumanParent() override { return &transform(); }
   void AddOnInitialize(Object* owner, std::function<void()> onInitialize) {
     Initializer().AddOnInitialize(owner, std::move(onInitialize));
   }

@@ -1,4 +1,4 @@
-// IHumanGetter: how gimmicks ask an enemy group (an endless segment) for its enemies.
+// IHumanGetter: how gimmicks ask an enemy group (an endless segment, a stage, a hub) for its enemies.
 #pragma once
 #include <cstddef>
 

@@ -1,6 +1,9 @@
 // Shipped gimmick stages cleared by their gimmicks alone, with only gimmicks allowed to kill:
-// barrels raining from a chute, enemies dropped into lava, a barrel thrown among enemies.
+// barrels raining from a chute, enemies dropped into lava, a barrel thrown among enemies; the
+// crank floor's rider standing on its deck all the way round.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "bodies/Human.h"
 #include "bodies/HumanHub.h"
@@ -16,6 +19,7 @@
 #include "stages/gimmicks/BomBarret.h"
 #include "stages/gimmicks/Crab.h"
 #include "stages/gimmicks/GimmickMagma.h"
+#include "stages/gimmicks/RepeatableMove.h"
 
 namespace wf {
 namespace {
@@ -43,7 +47,7 @@ class ShippedGimmickStagesTest : public ::testing::Test {
     SettingsStore::SetCurrent(nullptr);
     GameDataManager::ResetForTests();
   }
-  GameStage* Load(const char* name) {
+  GameStage* Load(const char* name, bool gimmickKill = true) {
     auto prefab = db->FindPrefab(name);
     EXPECT_TRUE(prefab) << name;
     if (!prefab) return nullptr;
@@ -52,7 +56,7 @@ class ShippedGimmickStagesTest : public ::testing::Test {
     stage->SetOnClearCallBack([this] { ++clears; });
     GameDataManager::SetStage(stage);
     stage->Initialize();
-    EXPECT_TRUE(GameDataManager::IsGimmickKill());
+    EXPECT_EQ(GameDataManager::IsGimmickKill(), gimmickKill);
     return stage;
   }
   void Seconds(float s) {
@@ -132,6 +136,47 @@ TEST_F(ShippedGimmickStagesTest, ABarrelThrownAtAnEnemyGoesOffAndKillsThoseNearI
   EXPECT_FALSE(barrel->gameObject().activeSelf());
   EXPECT_LT(stage->GetHumanNum(), 3);
 }
+
+// The stage starts at some phase of the physics clock, as it does in the game (loaded while the
+// world runs): the first frames of the rider must find the deck under it whatever that phase.
+class CrankRiderTest : public ShippedGimmickStagesTest, public ::testing::WithParamInterface<int> {};
+
+// The rider stands on the deck (animated, not a falling ragdoll) for more than a whole turn of
+// the roller, then the web's catch hands it back to its hub and the floor goes on without it.
+TEST_P(CrankRiderTest, TheCrankFloorCarriesItsRiderStandingAllTheWayRoundUntilCaught) {
+  for (int f = 0; f < GetParam(); ++f) world.Frame(1 / 60.f);
+  GameStage* stage = Load("Stage_G15", false);
+  ASSERT_TRUE(stage);
+  auto cranks = All<RepeatableMove>();
+  ASSERT_EQ(cranks.size(), 1u);
+  RepeatableMove* crank = cranks[0];
+  Transform* floor = crank->GimmickTransform();
+  Seconds(0.1f);
+  Human* rider = crank->Rider();
+  ASSERT_TRUE(rider);
+  EXPECT_EQ(rider, stage->GetHuman(0));
+  float minX = 1e9f, maxX = -1e9f;
+  for (int f = 0; f < 6 * 60; ++f) {
+    world.Frame(1 / 60.f);
+    ASSERT_EQ(rider->transform().parent(), floor) << "frame " << f;
+    ASSERT_TRUE(rider->IsEnableAnimation()) << "the rider fell at frame " << f;
+    ASSERT_FALSE(rider->IsDead()) << "frame " << f;
+    ASSERT_LT(glm::distance(rider->transform().position(), floor->TransformPoint({0, 0.1f, -1})), 0.05f) << "frame " << f;
+    minX = std::min(minX, rider->transform().position().x);
+    maxX = std::max(maxX, rider->transform().position().x);
+  }
+  EXPECT_GT(maxX - minX, 2.0f);  // carried from one side of the turn to the other
+
+  rider->OnCatch();
+  EXPECT_EQ(rider->transform().parent(), stage->transform().Find("Crank0/Rider"));
+  const glm::vec3 left = rider->transform().position();
+  const glm::vec3 floorAt = floor->position();
+  Seconds(1);
+  EXPECT_GT(glm::distance(floor->position(), floorAt), 0.5f);
+  EXPECT_LT(glm::distance(rider->transform().position(), left), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesBeforeTheStage, CrankRiderTest, ::testing::Values(0, 1, 2, 3));
 
 // The crab's enemies come from the shipped enemy templates through their hub.
 TEST_F(ShippedGimmickStagesTest, ACrabWhoseListedEnemyDiesAttacksAndItsClawsComeOutHalfASecondLater) {

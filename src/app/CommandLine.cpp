@@ -18,6 +18,7 @@ const char* Usage() {
          "  --frames N              stop after N frames\n"
          "  --seconds S             stop after S seconds of game time\n"
          "  --window WxH            window size in pixels (default 540x960)\n"
+         "  --gles                  draw with OpenGL ES 3.0 (as on phones and browsers)\n"
          "  --data-dir DIR          where settings, logs and records are kept\n"
          "  --reset                 move the data folder aside and start from a fresh one\n"
          "  --assets DIR            the assets folder (default: the one built with the game)\n"
@@ -97,6 +98,7 @@ void AddOptions(CLI::App& app, Options& o) {
   };
   app.add_flag("--help,-h", o.help);
   app.add_flag("--headless", o.headless);
+  app.add_flag("--gles", o.gles);
   app.add_flag("--validate-assets", o.validateAssets);
   app.add_flag("--dump-state", o.dumpState);
   app.add_flag("--autoplay", o.autoplay);

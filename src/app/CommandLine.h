@@ -16,6 +16,7 @@ struct SetValue {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool gles = false;  // an OpenGL ES 3.0 context instead of desktop GL
   bool validateAssets = false;
   bool dumpState = false;
   bool autoplay = false;

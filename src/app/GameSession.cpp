@@ -89,6 +89,7 @@ bool GameSession::OpenWindow() {
   Window::Options wo;
   wo.width = _options.windowWidth;
   wo.height = _options.windowHeight;
+  wo.gles = _options.gles;
   if (!window->Open(wo)) {
     Log::Info("cannot open a window (" + window->error() + "): running headless");
     return false;
@@ -104,12 +105,14 @@ void GameSession::AddSystems() {
   w.AddSystem<PhysicsWorld>(Layers::Table());
   if (_window) {
     auto& renderer = w.AddSystem<Renderer>(*_window);
+    _renderer = &renderer;
     renderer.AddOverlayPass([&ui] { ui.DrawOverlay(); });
     if (!_options.screenshotPath.empty())
       renderer.RequestScreenshot(_options.screenshotPath, _options.screenshotFrame.value_or(0));
     _input->SetScreenSize(_window->width(), _window->height());
     _window->SetEventHook([this](const SDL_Event& e) {
-      _windowPointer.Handle(e, *_input, _window->windowWidth(), _window->windowHeight());
+      // A click that resumes a paused game is not a move in it.
+      if (!_paused) _windowPointer.Handle(e, *_input, _window->windowWidth(), _window->windowHeight());
     });
   } else {
     w.AddSystem<NullRenderer>(_options.windowWidth, _options.windowHeight);
@@ -224,26 +227,24 @@ void GameSession::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frameBudget = std::chrono::microseconds(1000000 / 60);
-  bool paused = false;
   while (!ShouldStop()) {
     auto start = Clock::now();
+    bool wasPaused = _paused;
     WindowEvents ev = _window->PollEvents();
-    if (ev.quit) break;
+    if (ev.quit) {
+      Log::Info("quit: progress stored");
+      break;
+    }
     if (ev.resized) _input->SetScreenSize(_window->width(), _window->height());
-    if (ev.focusLost && !paused) {
-      paused = true;
-      _audio->SetMuted(true);
-    }
-    if (ev.focusGained && paused) {
-      paused = false;
-      _audio->SetMuted(false);
-      last = Clock::now();  // the time away is not game time
-    }
-    if (paused) {
-      _store->Flush();
+    if (ev.focusLost) SetPaused(true);
+    if (ev.pauseKey) SetPaused(!wasPaused);
+    else if (ev.pointerUp && wasPaused) SetPaused(false);
+    if (_paused) {
+      if (_renderer) _renderer->PresentPaused("PAUSED", "Press P or click to resume  -  Esc quits");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
+    if (wasPaused) last = Clock::now();  // the time away is not game time
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -258,6 +259,14 @@ void GameSession::RunWindowed() {
 void GameSession::StepOnce() {
   if (_window) _window->PollEvents();
   _world->Frame(kHeadlessFrame);
+}
+
+void GameSession::SetPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  _audio->SetMuted(paused);
+  if (paused) _store->Flush();
+  Log::Info(paused ? "paused" : "resumed");
 }
 
 int GameSession::Run() {

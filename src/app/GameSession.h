@@ -20,6 +20,7 @@ class AudioSystem;
 class Services;
 class ButtonDump;
 class EndlessRunDump;
+class Renderer;
 
 class GameSession {
  public:
@@ -42,6 +43,7 @@ class GameSession {
   bool ShouldStop() const;
   void RunHeadless();
   void RunWindowed();
+  void SetPaused(bool paused);
 
   Options _options;
   std::string _dataDir;
@@ -54,6 +56,8 @@ class GameSession {
   AudioSystem* _audio = nullptr;
   Services* _services = nullptr;
   WindowPointer _windowPointer;  // the window's mouse and first touch → pointer input
+  Renderer* _renderer = nullptr;  // with a window
+  bool _paused = false;           // P or focus loss; the world does not step
   bool _scripted = false;
   uint32_t _seed = 0;
   ButtonDump* _buttons = nullptr;  // with --dump-state

@@ -1,4 +1,5 @@
-// --screenshot through the offscreen video driver: a PNG of the window's size. Skipped where no
+// --screenshot through the offscreen video driver, on a desktop and an ES context: a PNG of the
+// window's size. Skipped where no
 // GL context can be made (the program then says it runs headless).
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
   const Case cases[] = {
       {{}, 540, 960},
       {{"--window", "360x640"}, 360, 640},
+      {{"--gles"}, 540, 960},
   };
   for (const Case& c : cases) {
     ScratchFolder dir;
@@ -48,6 +50,9 @@ TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
     // It shows play: private like the player's other files.
     EXPECT_EQ(std::filesystem::status(shot).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (!c.extra.empty() && c.extra[0] == "--gles") {
+      EXPECT_NE(r.err.find("renderer: OpenGL ES"), std::string::npos) << "drawn on an ES context\n" << r.err;
+    }
   }
 }
 

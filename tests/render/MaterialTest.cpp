@@ -56,6 +56,9 @@ TEST(MaterialTest, ReadsAssetsAndNamesWhatIsWrong) {
       {R"({"colour": [1, 2, 3]})", false, "colour"},
       {R"({"color": "red"})", false, "color"},
       {R"([1, 2])", false, "material"},
+      {R"({"surface": "tiles"})", true, ""},
+      {R"({"surface": "marble"})", false, "surface"},
+      {R"({"surface": 3})", false, "\"tiles\""},
   };
   for (const Case& c : cases) {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(c.json);
@@ -74,6 +77,9 @@ TEST(MaterialTest, ReadsAssetsAndNamesWhatIsWrong) {
   MaterialRef m = Material::Read(AssetValue(&j), ctx);
   EXPECT_FALSE(m->lit());
   EXPECT_NEAR(m->color().a, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(m->surface(), Surface::None);
+  j = nlohmann::ordered_json::parse(R"({"surface": "face"})");
+  EXPECT_EQ(Material::Read(AssetValue(&j), ctx)->surface(), Surface::Face);
 }
 
 }  // namespace

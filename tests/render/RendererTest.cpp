@@ -1,5 +1,6 @@
-// The GL renderer, offscreen (SDL_VIDEODRIVER=offscreen): background, lighting, the main light
-// switch, instancing, and screenshots of the demo scene. Skipped only when no GL context exists.
+// The GL renderer, offscreen (SDL_VIDEODRIVER=offscreen), on a desktop core context and on an
+// OpenGL ES 3.0 one: sky, lighting, the main light switch, shadows, instancing, programs, and
+// screenshots of the demo scene. Skipped only when that kind of context cannot be had.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,7 +27,8 @@ struct Rgb {
   int r, g, b;
 };
 
-class RendererTest : public ::testing::Test {
+// The parameter: ask for OpenGL ES 3.0.
+class RendererTest : public ::testing::TestWithParam<bool> {
  protected:
   // Declared first: the window outlives the world and its renderer.
   Window window;
@@ -37,7 +40,9 @@ class RendererTest : public ::testing::Test {
     Window::Options o;
     o.hidden = true;
     o.vsync = false;
+    o.gles = GetParam();
     if (!window.Open(o)) GTEST_SKIP() << "no GL context: " << window.error();
+    if (window.gles() != GetParam()) GTEST_SKIP() << "no core context here; ES only";
   }
   void TearDown() override { world.reset(); }
 
@@ -78,7 +83,18 @@ void ExpectColour(Rgb got, Rgb want, int tol, const char* what) {
   EXPECT_NEAR(got.b, want.b, tol) << what;
 }
 
-TEST_F(RendererTest, BackgroundLitBoxAndMainLightSwitch) {
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gles" : "Core"; });
+
+TEST_P(RendererTest, RunsOnTheContextAskedFor) {
+  MakeWorld();
+  EXPECT_EQ(renderer->gles(), GetParam());
+  EXPECT_EQ(std::string(GlProgram::Preamble()).rfind(GetParam() ? "#version 300 es" : "#version 330 core", 0), 0u);
+}
+
+TEST_P(RendererTest, BackgroundLitBoxAndMainLightSwitch) {
   MakeWorld();
   MakeCamera({0, 0, -5}, Color::FromBytes(40, 100, 200));
   GameObject* sun = world->CreateObject("Directional Light");
@@ -89,8 +105,10 @@ TEST_F(RendererTest, BackgroundLitBoxAndMainLightSwitch) {
   Frames(2);
 
   EXPECT_EQ(world->time().frameCount, 2u);
-  ExpectColour(PixelAt(3, 3), {40, 100, 200}, 1, "background in the corner");
-  ExpectColour(PixelAt(536, 956), {40, 100, 200}, 1, "background in the far corner");
+  // The sky: the background colour, deeper overhead and paler towards the horizon.
+  Rgb overhead = PixelAt(3, 956), horizon = PixelAt(3, 480);
+  EXPECT_GT(overhead.b, overhead.r + 60) << "the sky keeps the background's hue";
+  EXPECT_LT(Brightness(overhead), Brightness(horizon) - 30) << "paler towards the horizon";
   Rgb lit = PixelAt(270, 480);
   EXPECT_GT(lit.r, 150) << "the box is red and lit";
   EXPECT_LT(lit.g, 20);
@@ -108,7 +126,7 @@ TEST_F(RendererTest, BackgroundLitBoxAndMainLightSwitch) {
   ExpectColour(PixelAt(270, 480), {255, 0, 0}, 1, "unlit");
 }
 
-TEST_F(RendererTest, HundredsOfPartsDrawInAFewCalls) {
+TEST_P(RendererTest, HundredsOfPartsDrawInAFewCalls) {
   MakeWorld();
   MakeCamera({0, 5, -30}, kBlack);
   MaterialRef colours[] = {Material::Make(Color(1, 0, 0)), Material::Make(Color(0, 1, 0)), Material::Make(Color(0, 0, 1))};
@@ -118,8 +136,8 @@ TEST_F(RendererTest, HundredsOfPartsDrawInAFewCalls) {
     if (!first) first = o;
   }
   Frames(1);
-  EXPECT_EQ(renderer->visible().size(), 300u);
-  EXPECT_EQ(renderer->drawCalls(), 2) << "one instanced call per mesh";
+  EXPECT_EQ(renderer->visibleCount(), 300u);
+  EXPECT_EQ(renderer->drawCalls(), 3) << "one instanced call per mesh, one for the sky";
   // What the last frame drew is handed out as handles: one destroyed since reads as none.
   std::vector<Ref<Drawable>> seen = renderer->visible();
   world->Destroy(first);
@@ -127,9 +145,63 @@ TEST_F(RendererTest, HundredsOfPartsDrawInAFewCalls) {
   size_t gone = 0;
   for (const Ref<Drawable>& d : seen) gone += d.IsNone();
   EXPECT_EQ(gone, 1u);
+
+  // With a main light the shadow pass draws each mesh once more, no more.
+  world->CreateObject("Directional Light")->AddComponent<Light>();
+  Frames(1);
+  EXPECT_EQ(renderer->drawCalls(), 5);
 }
 
-TEST_F(RendererTest, DemoSceneScreenshot) {
+TEST_P(RendererTest, ABoxCastsASoftShadowOnTheFloor) {
+  MakeWorld();
+  // Seen from the front and above, under a box floating over the floor.
+  Camera* cam = MakeCamera({0, 3, -6}, kBlack);
+  cam->transform().SetEulerAngles({26.57f, 0, 0});
+  GameObject* sun = world->CreateObject("Directional Light");
+  sun->transform().SetEulerAngles({90, 0, 0});  // straight down too
+  sun->AddComponent<Light>()->SetColor(kWhite);
+  MaterialRef white = Material::Make(kWhite);
+  GameObject* floor = MakeMesh("plane", {0, 0, 0}, white);
+  floor->transform().SetLocalScale({3, 1, 3});
+  GameObject* box = MakeMesh("box", {0, 1.5f, 0}, white);
+  Frames(2);
+  // The light falls straight down: the shadow is the box's square on the floor.
+  glm::vec3 under = cam->WorldToScreenPoint({0.0f, 0, 0.0f});
+  Rgb shaded = PixelAt(static_cast<int>(under.x), static_cast<int>(under.y));
+  glm::vec3 away = cam->WorldToScreenPoint({3.0f, 0, 3.0f});
+  Rgb lit = PixelAt(static_cast<int>(away.x), static_cast<int>(away.y));
+  EXPECT_LT(Brightness(shaded), Brightness(lit) - 150) << "the floor under the box is in shadow";
+  // The edge is soft: a pixel at the shadow's border sits between shade and light.
+  glm::vec3 edge = cam->WorldToScreenPoint({0.5f, 0, 0.0f});
+  Rgb border = PixelAt(static_cast<int>(edge.x), static_cast<int>(edge.y));
+  EXPECT_GT(Brightness(border), Brightness(shaded) + 20);
+  EXPECT_LT(Brightness(border), Brightness(lit) - 20);
+  box->SetActive(false);
+  Frames(1);
+  Rgb open = PixelAt(static_cast<int>(under.x), static_cast<int>(under.y));
+  EXPECT_NEAR(Brightness(open), Brightness(lit), 30) << "no box, no shadow";
+}
+
+TEST_P(RendererTest, ProgramsKeepUniformsAndReplaceThemselvesWhenBuiltAgain) {
+  MakeWorld();
+  const char* vs = "uniform mat4 uA;\nlayout(location = 0) in vec3 aP;\nvoid main() { gl_Position = uA * vec4(aP, 1.0); }\n";
+  const char* fs = "uniform vec3 uC;\nout vec4 o;\nvoid main() { o = vec4(uC, 1.0); }\n";
+  GlProgram p;
+  std::string error;
+  ASSERT_TRUE(p.Build("test", vs, fs, error)) << error;
+  unsigned first = p.id();
+  int loc = p.Uniform("uC");
+  EXPECT_GE(loc, 0);
+  EXPECT_EQ(p.Uniform("uC"), loc);
+  EXPECT_EQ(p.Uniform("uMissing"), -1);
+  ASSERT_TRUE(p.Build("test", vs, fs, error)) << error;
+  EXPECT_FALSE(GlProgram::Exists(first)) << "the first program was deleted";
+  EXPECT_FALSE(p.Build("broken", vs, "void main() { nope }", error));
+  EXPECT_NE(error.find("broken: fragment shader"), std::string::npos) << error;
+  EXPECT_EQ(p.id(), 0u) << "a failed build leaves no program behind";
+}
+
+TEST_P(RendererTest, DemoSceneScreenshot) {
   assets = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
   auto errors = assets->LoadAll();
   for (auto& e : errors) ADD_FAILURE() << e;
@@ -154,7 +226,8 @@ TEST_F(RendererTest, DemoSceneScreenshot) {
   Camera* cam = Camera::Main(*world);
   ASSERT_NE(cam, nullptr);
   auto bg = cam->backgroundColor().ToBytes();
-  ExpectColour(at(2, 2), {bg[0], bg[1], bg[2]}, 2, "background at the top-left corner");
+  Rgb sky = at(2, 2);
+  EXPECT_NEAR(sky.b - sky.r, bg[2] - bg[0], 40) << "the sky has the background's hue at the top-left corner";
   // The red box, where the camera projects its centre.
   glm::vec3 s = cam->WorldToScreenPoint(world->Find("Box")->transform().position());
   Rgb box = at(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
@@ -165,7 +238,7 @@ TEST_F(RendererTest, DemoSceneScreenshot) {
   std::filesystem::remove(path);
 }
 
-TEST_F(RendererTest, ScreenshotToAnUnwritablePlaceNamesThePath) {
+TEST_P(RendererTest, ScreenshotToAnUnwritablePlaceNamesThePath) {
   MakeWorld();
   MakeCamera({0, 0, -5}, kBlack);
   renderer->RequestScreenshot("/nonexistent-folder/shot.png", 1);

@@ -39,4 +39,13 @@ bool Drawable::drawLit() const {
   return m ? m->lit() : true;
 }
 
+Surface Drawable::drawSurface() const {
+  const MaterialRef& m = sharedMaterial();
+  return m ? m->surface() : Surface::None;
+}
+
+MeshDraw Drawable::MakeDraw(std::shared_ptr<const Mesh> mesh, const glm::mat4& model) const {
+  return {std::move(mesh), model, drawColor(), drawLit(), drawSurface(), _flash};
+}
+
 }  // namespace wf

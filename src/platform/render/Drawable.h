@@ -22,6 +22,10 @@ class Drawable : public Component {
   const std::vector<MaterialRef>& sharedMaterials() const { return _materials; }
   void SetSharedMaterials(std::vector<MaterialRef> m);
 
+  // A white flash over the shading, 0..1 (feedback; no effect on play).
+  float flash() const { return _flash; }
+  void SetFlash(float amount) { _flash = amount; }
+
   // Seen by the main camera in the last rendered frame.
   bool isVisible() const { return _isVisible; }
 
@@ -38,6 +42,9 @@ class Drawable : public Component {
   // The colour and lighting slot 0 draws with (white lit when empty).
   Color drawColor() const;
   bool drawLit() const;
+  Surface drawSurface() const;
+  // A queue entry with this renderer's colour, lighting, surface and flash.
+  MeshDraw MakeDraw(std::shared_ptr<const Mesh> mesh, const glm::mat4& model) const;
 
  private:
   friend class VisibilityPass;
@@ -45,6 +52,7 @@ class Drawable : public Component {
   bool _ownsInstance = false;
   bool _isVisible = false;
   bool _seenThisFrame = false;  // scratch of the visibility pass
+  float _flash = 0;
 };
 
 }  // namespace wf

@@ -8,13 +8,18 @@
 namespace wf {
 
 namespace {
-// Desktop core profile; the bodies avoid anything GLSL ES 3.0 lacks, so a phone build only
-// swaps this line for "#version 300 es" and a default precision.
-const char* kVersion = "#version 330 core\n";
+const char* kDesktop = "#version 330 core\n";
+// ES has no default float precision in fragment shaders and none for shadow or array samplers.
+const char* kEs =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DArray;\n"
+    "precision highp sampler2DShadow;\n";
 
 unsigned Compile(GLenum kind, const char* body, std::string& error) {
   unsigned s = glCreateShader(kind);
-  const char* parts[] = {kVersion, body};
+  const char* parts[] = {GlProgram::Preamble(), body};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -32,11 +37,20 @@ unsigned Compile(GLenum kind, const char* body, std::string& error) {
 }
 }  // namespace
 
-GlProgram::~GlProgram() {
+const char* GlProgram::Preamble() { return epoxy_is_desktop_gl() ? kDesktop : kEs; }
+
+bool GlProgram::Exists(unsigned id) { return id != 0 && glIsProgram(id) == GL_TRUE; }
+
+GlProgram::~GlProgram() { Release(); }
+
+void GlProgram::Release() {
   if (_program) glDeleteProgram(_program);
+  _program = 0;
+  _uniforms.clear();
 }
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string& error) {
+  Release();
   unsigned vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
   if (!vs) {
     error = std::string(name) + ": " + error;
@@ -60,19 +74,26 @@ bool GlProgram::Build(const char* name, const char* vertexBody, const char* frag
     char log[1024] = {};
     glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
     error = std::string(name) + ": link: " + log;
-    glDeleteProgram(_program);
-    _program = 0;
+    Release();
     return false;
   }
   return true;
 }
 
 void GlProgram::Use() const { glUseProgram(_program); }
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+
+int GlProgram::Uniform(const char* name) const {
+  auto it = _uniforms.find(std::string_view(name));
+  if (it == _uniforms.end()) it = _uniforms.emplace(name, glGetUniformLocation(_program, name)).first;
+  return it->second;
+}
+
 void GlProgram::Set(const char* name, const glm::mat4& m) const {
   glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
+void GlProgram::Set(const char* name, const glm::vec2& v) const { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* name, const glm::vec3& v) const { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* name, const glm::vec4& v) const { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* name, float f) const { glUniform1f(Uniform(name), f); }
 void GlProgram::Set(const char* name, int i) const { glUniform1i(Uniform(name), i); }
 

@@ -20,6 +20,18 @@ ImGuiRenderer::~ImGuiRenderer() {
   if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
+// ES 3.0 and WebGL 2 have no base-vertex draws: a command's vertex offset moves the attribute
+// pointers instead (the bound vertex array and buffer are ours).
+void ImGuiRenderer::PointAttributes(unsigned firstVertex) {
+  size_t base = static_cast<size_t>(firstVertex) * sizeof(ImDrawVert);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+}
+
 bool ImGuiRenderer::Init(std::string& error) {
   if (!_program.Build("overlay", ShaderSources::UI_VERTEX, ShaderSources::UI_FRAGMENT, error)) return false;
   ImGuiIO& io = ImGui::GetIO();
@@ -42,15 +54,8 @@ bool ImGuiRenderer::Init(std::string& error) {
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  PointAttributes(0);
   glBindVertexArray(0);
   return true;
 }
@@ -87,6 +92,8 @@ void ImGuiRenderer::Draw(const ImDrawData* data, int fbWidth, int fbHeight) {
                  list->VtxBuffer.Data, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
                  list->IdxBuffer.Data, GL_STREAM_DRAW);
+    unsigned pointedAt = 0;
+    PointAttributes(0);
     for (int c = 0; c < list->CmdBuffer.Size; ++c) {
       const ImDrawCmd& cmd = list->CmdBuffer[c];
       if (cmd.UserCallback) {
@@ -100,9 +107,9 @@ void ImGuiRenderer::Draw(const ImDrawData* data, int fbWidth, int fbHeight) {
       glScissor(static_cast<int>(x1), static_cast<int>(fbHeight - y2), static_cast<int>(x2 - x1),
                 static_cast<int>(y2 - y1));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                               static_cast<GLint>(cmd.VtxOffset));
+      if (cmd.VtxOffset != pointedAt) PointAttributes(pointedAt = cmd.VtxOffset);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
     }
   }
   glDisable(GL_SCISSOR_TEST);

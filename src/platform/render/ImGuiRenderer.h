@@ -22,6 +22,7 @@ class ImGuiRenderer {
   void Draw(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
 
  private:
+  static void PointAttributes(unsigned firstVertex);
   GlProgram _program;
   unsigned _vao = 0, _vbo = 0, _ibo = 0, _fontTexture = 0;
 };

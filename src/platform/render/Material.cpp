@@ -6,6 +6,16 @@
 
 namespace wf {
 
+bool SurfaceFromName(const std::string& name, Surface& out) {
+  static const char* const names[kSurfaceCount] = {"none", "tiles", "panels", "grain", "face", "rope"};
+  for (int i = 0; i < kSurfaceCount; ++i)
+    if (name == names[i]) {
+      out = static_cast<Surface>(i);
+      return true;
+    }
+  return false;
+}
+
 MaterialRef Material::Instantiate(const Material& source) {
   auto m = std::make_shared<Material>(source);
   m->_name = source._name + " (Instance)";
@@ -22,7 +32,11 @@ MaterialRef Material::Read(const AssetValue& doc, LoadContext& ctx) {
     ctx.field = key;
     if (key == "color") ReadValue(m->_color, doc.Get(key), ctx);
     else if (key == "lit") ReadValue(m->_lit, doc.Get(key), ctx);
-    else ctx.Error("unknown field (a material has \"color\" and \"lit\")");
+    else if (key == "surface") {
+      const AssetValue& v = doc.Get(key);
+      if (!v.IsString() || !SurfaceFromName(v.AsString(), m->_surface))
+        ctx.Error("expected one of \"none\", \"tiles\", \"panels\", \"grain\", \"face\", \"rope\", got " + v.Dump());
+    } else ctx.Error("unknown field (a material has \"color\", \"lit\" and \"surface\")");
   }
   ctx.field.clear();
   return ctx.ok() ? m : nullptr;

@@ -1,4 +1,5 @@
-// Material: how a surface is shaded: a main colour with alpha and lit or unlit. Materials are
+// Material: how a surface is shaded: a main colour with alpha, lit or unlit, and a surface
+// pattern the renderer makes at start (tiles, panels, wood grain, a face, a twisted rope). Materials are
 // shared through MaterialRef; an asset material is the same instance for every renderer naming
 // it, and a copy (Instantiate) is a new instance whose changes leave the original alone.
 #pragma once
@@ -13,6 +14,12 @@ class AssetValue;
 class LoadContext;
 class Material;
 using MaterialRef = std::shared_ptr<Material>;
+
+// The patterns, in the order of the renderer's texture layers (None draws plain colour).
+enum class Surface { None, Tiles, Panels, Grain, Face, Rope };
+inline constexpr int kSurfaceCount = 6;
+// "tiles" … by name; false for an unknown name.
+bool SurfaceFromName(const std::string& name, Surface& out);
 
 class Material {
  public:
@@ -32,13 +39,16 @@ class Material {
   const std::string& name() const { return _name; }
   void SetName(std::string n) { _name = std::move(n); }
   bool transparent() const { return _color.a < 0.999f; }
+  Surface surface() const { return _surface; }
+  void SetSurface(Surface s) { _surface = s; }
 
-  // Reads one material asset file ({"color": …, "lit": …}); errors go to ctx.
+  // Reads one material asset ({"color": …, "lit": …, "surface": "tiles"}); errors go to ctx.
   static MaterialRef Read(const AssetValue& doc, LoadContext& ctx);
 
  private:
   Color _color = kWhite;
   bool _lit = true;
+  Surface _surface = Surface::None;
   std::string _name;
 };
 

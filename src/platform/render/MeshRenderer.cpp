@@ -36,7 +36,7 @@ Bounds MeshRenderer::worldBounds() {
 void MeshRenderer::Collect(RenderQueue& queue, const glm::vec3&) {
   MeshFilter* filter = Filter();
   if (!filter || !filter->mesh() || filter->mesh()->indices().empty()) return;
-  queue.meshes.push_back({filter->mesh(), transform().localToWorldMatrix(), drawColor(), drawLit()});
+  queue.meshes.push_back(MakeDraw(filter->mesh(), transform().localToWorldMatrix()));
 }
 
 }  // namespace wf

@@ -19,6 +19,9 @@ void NullRenderer::Render(World& world) {
   if (cam) cam->SetPixelSize(_width, _height);
   _pass.Run(world, cam, world.time().deltaTime, _visible);
   Camera::SetCurrent(nullptr);
+  // Renderers may be gone by the next frame: keep handles, not pointers.
+  _visibleRefs.assign(_visible.begin(), _visible.end());
+  _visible.clear();
 }
 
 }  // namespace wf

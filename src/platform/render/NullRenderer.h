@@ -18,9 +18,9 @@ class NullRenderer : public WorldSystem {
   void SetScreenSize(int width, int height);
   int width() const { return _width; }
   int height() const { return _height; }
-  // What the main camera saw in the last frame.
   // The drawables of the last frame, as handles: one destroyed since reads as none.
-  std::vector<Ref<Drawable>> visible() const { return {_visible.begin(), _visible.end()}; }
+  const std::vector<Ref<Drawable>>& visible() const { return _visibleRefs; }
+  size_t visibleCount() const { return _visibleRefs.size(); }
 
   void BeginFrame(World& world) override;
   void Render(World& world) override;
@@ -29,6 +29,8 @@ class NullRenderer : public WorldSystem {
   int _width, _height;
   VisibilityPass _pass;
   std::vector<Drawable*> _visible;
+  // Taken at the end of each frame, while the drawables surely exist.
+  std::vector<Ref<Drawable>> _visibleRefs;
 };
 
 }  // namespace wf

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Color.h"
 
@@ -16,6 +17,8 @@ struct MeshDraw {
   glm::mat4 model{1.0f};
   Color color;
   bool lit = true;
+  Surface surface = Surface::None;
+  float flash = 0;  // 0..1 towards white, over the lighting
 };
 
 struct Billboard {

@@ -1,4 +1,5 @@
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererGl.h"
 #include "platform/ui/UIFont.h"
 
 #include <epoxy/gl.h>
@@ -20,6 +21,10 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/ShadowFrustum.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/SurfacePatterns.h"
+#include "platform/render/SurfaceTextures.h"
 #include "platform/render/TemplatePictureRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
@@ -28,74 +33,24 @@ namespace wf {
 
 namespace {
 
-// One mesh instance as the vertex shader reads it (attributes 2–7).
-struct Instance {
-  float model[16];
-  float color[4];
-  float lit;
-};
-constexpr GLsizei INSTANCE_STRIDE = sizeof(Instance);
-
-struct BillboardInstance {
-  float positionSize[4];
-  float color[4];
-};
+using render_detail::BillboardInstance;
+using render_detail::Instance;
+using render_detail::MakeInstance;
 
 // Developer windows read at about 18 px with the large UI font.
 constexpr float DEV_FONT_PIXELS = 18;
 
-Instance MakeInstance(const MeshDraw& d) {
-  Instance in;
-  const float* m = &d.model[0][0];
-  std::copy(m, m + 16, in.model);
-  in.color[0] = d.color.r;
-  in.color[1] = d.color.g;
-  in.color[2] = d.color.b;
-  in.color[3] = d.color.a;
-  in.lit = d.lit ? 1.0f : 0.0f;
-  return in;
-}
+// The shadow box: centred this far ahead of the camera, this wide (half) and deep (half).
+constexpr float kShadowAhead = 8.0f;
+constexpr float kShadowRadius = 13.0f;
+constexpr float kShadowDepth = 40.0f;
+// Distant surfaces fade towards the sky's horizon colour over this range of distances.
+constexpr float kHazeNear = 12.0f;
+constexpr float kHazeFar = 60.0f;
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
-
-struct Renderer::Gl {
-  RenderTarget target;
-  GpuMeshCache meshes;
-  GlProgram meshProgram, billboardProgram;
-  ImGuiRenderer imgui;
-  unsigned instanceBuffer = 0;
-  unsigned quadVao = 0, quadVbo = 0, billboardBuffer = 0;
-  RenderQueue queue;
-  std::vector<const MeshDraw*> opaque, transparent;  // sort buffers, kept between frames
-  std::vector<uint32_t> order;
-  std::vector<Instance> instances;
-  std::vector<BillboardInstance> billboards;
-
-  ~Gl() {
-    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
-    if (quadVbo) glDeleteBuffers(1, &quadVbo);
-    if (billboardBuffer) glDeleteBuffers(1, &billboardBuffer);
-    if (quadVao) glDeleteVertexArrays(1, &quadVao);
-  }
-
-  // Points the bound vertex array's instance attributes at instances [first, …).
-  void BindInstances(size_t first) const {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    size_t base = first * sizeof(Instance);
-    for (int col = 0; col < 4; ++col) {
-      glEnableVertexAttribArray(2 + col);
-      glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
-      glVertexAttribDivisor(2 + col, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, lit)));
-    glVertexAttribDivisor(7, 1);
-  }
-};
 
 Renderer::Renderer(Window& window)
     : _window(window), _gl(std::make_unique<Gl>()), _pictures(std::make_unique<TemplatePictureRenderer>()) {
@@ -110,11 +65,17 @@ Renderer::Renderer(Window& window)
   std::string err;
   if (!_gl->meshProgram.Build("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT, err) ||
       !_gl->billboardProgram.Build("billboard", ShaderSources::BILLBOARD_VERTEX, ShaderSources::BILLBOARD_FRAGMENT, err) ||
+      !_gl->depthProgram.Build("shadow", ShaderSources::DEPTH_VERTEX, ShaderSources::DEPTH_FRAGMENT, err) ||
+      !_gl->skyProgram.Build("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT, err) ||
       !_gl->imgui.Init(err)) {
     _error = "renderer: " + err;
     Log::Error(_error);
     return;
   }
+  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  _gl->surfaces.Create();
+  _gl->shadowOk = _gl->shadow.Create();
+  if (!_gl->shadowOk) Log::Warning("renderer: no shadow map on this GL; drawing without shadows");
   glGenBuffers(1, &_gl->instanceBuffer);
   glGenBuffers(1, &_gl->billboardBuffer);
   glGenVertexArrays(1, &_gl->quadVao);
@@ -146,6 +107,8 @@ Renderer::~Renderer() {
   _gl.reset();  // GL objects go while the ImGui context (font texture id) still exists
   ImGui::DestroyContext();
 }
+
+bool Renderer::gles() const { return !epoxy_is_desktop_gl(); }
 
 void Renderer::AddOverlayPass(std::function<void()> pass) { _overlays.push_back(std::move(pass)); }
 
@@ -179,6 +142,8 @@ void Renderer::Render(World& world) {
     // Still raise the visibility steps, so the game behaves as with a working renderer.
     _pass.Run(world, Camera::Main(world), world.time().deltaTime, _visible);
     Camera::SetCurrent(nullptr);
+    _visibleRefs.assign(_visible.begin(), _visible.end());
+    _visible.clear();
     return;
   }
   _window.MakeCurrent();
@@ -250,13 +215,13 @@ void Renderer::DrawScene(World& world) {
   if (cam) cam->SetPixelSize(w, h);
   _pass.Run(world, cam, world.time().deltaTime, _visible);
 
-  gl.target.Bind();
-  Color bg = cam ? cam->backgroundColor() : kBlack;
-  glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   _drawCalls = 0;
+  _stateChanges = 0;
   if (!cam) {
+    gl.target.Bind();
+    glClearColor(0, 0, 0, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera::SetCurrent(nullptr);
     return;
   }
@@ -289,23 +254,17 @@ void Renderer::DrawScene(World& world) {
                gl.instances.data(), GL_STREAM_DRAW);
 
   glm::mat4 viewProj = cam->viewProjectionMatrix();
-  gl.meshProgram.Use();
-  gl.meshProgram.Set("uViewProjection", viewProj);
   Light* light = Light::Main(world);
   glm::vec3 lightColor(0.0f), lightDir(0, -1, 0);
   if (light) {
     lightDir = glm::normalize(light->direction());
-    lightColor = glm::vec3(light->color().r, light->color().g, light->color().b) * light->intensity();
+    lightColor = Rgb(light->color()) * light->intensity();
   }
-  gl.meshProgram.Set("uLightDirection", lightDir);
-  gl.meshProgram.Set("uLightColor", lightColor);
-  gl.meshProgram.Set("uSkyAmbient", glm::vec3(_skyAmbient.r, _skyAmbient.g, _skyAmbient.b));
-  gl.meshProgram.Set("uGroundAmbient", glm::vec3(_groundAmbient.r, _groundAmbient.g, _groundAmbient.b));
+  // Sky colours from the stage's background: deeper overhead, paler at the horizon.
+  Color bg = cam->backgroundColor();
+  glm::vec3 zenith = Rgb(bg) * 0.82f, horizon = glm::mix(Rgb(bg), glm::vec3(1.0f), 0.45f);
+  glm::vec3 groundSky = glm::mix(horizon, Rgb(_groundAmbient), 0.5f);
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // ropes, planes and quads are seen from both sides
-  glDisable(GL_SCISSOR_TEST);
   auto drawRuns = [&](const std::vector<const MeshDraw*>& list, size_t firstInstance) {
     for (size_t i = 0; i < list.size();) {
       size_t j = i + 1;
@@ -315,14 +274,86 @@ void Renderer::DrawScene(World& world) {
       gl.BindInstances(firstInstance + i);
       glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
       ++_drawCalls;
+      ++_stateChanges;
       i = j;
     }
   };
+  glDisable(GL_CULL_FACE);  // ropes, planes and quads are seen from both sides
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+
+  // Shadow pass: opaque meshes into the light's depth picture.
+  bool shadows = gl.shadowOk && light && !opaque.empty();
+  ShadowFrustum frustum;
+  if (shadows) {
+    glm::vec3 focus = eye + cam->transform().forward() * kShadowAhead;
+    frustum = ShadowFrustum::Fit(lightDir, focus, kShadowRadius, kShadowDepth, ShadowMap::kSize);
+    gl.shadow.BeginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    gl.depthProgram.Use();
+    gl.depthProgram.Set("uViewProjection", frustum.viewProjection);
+    _stateChanges += 2;
+    drawRuns(opaque, 0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  gl.target.Bind();
+  glDepthMask(GL_TRUE);
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // The sky, behind everything.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  gl.skyProgram.Use();
+  gl.skyProgram.Set("uInverseViewProjection", glm::inverse(viewProj));
+  gl.skyProgram.Set("uEye", eye);
+  gl.skyProgram.Set("uZenith", zenith);
+  gl.skyProgram.Set("uHorizon", horizon);
+  gl.skyProgram.Set("uGround", groundSky);
+  gl.skyProgram.Set("uLightDirection", lightDir);
+  gl.skyProgram.Set("uLightColor", lightColor);
+  glBindVertexArray(gl.quadVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++_drawCalls;
+  _stateChanges += 2;
+  glDepthMask(GL_TRUE);
+
+  gl.meshProgram.Use();
+  gl.meshProgram.Set("uViewProjection", viewProj);
+  gl.meshProgram.Set("uLightDirection", lightDir);
+  gl.meshProgram.Set("uLightColor", lightColor);
+  gl.meshProgram.Set("uSkyAmbient", Rgb(_skyAmbient));
+  gl.meshProgram.Set("uGroundAmbient", Rgb(_groundAmbient));
+  gl.meshProgram.Set("uEye", eye);
+  gl.meshProgram.Set("uHaze", horizon);
+  gl.meshProgram.Set("uHazeRange", glm::vec2(kHazeNear, kHazeFar));
+  gl.meshProgram.Set("uLightViewProjection", frustum.viewProjection);
+  gl.meshProgram.Set("uShadowTexel", 1.0f / ShadowMap::kSize);
+  gl.meshProgram.Set("uShadowOn", shadows ? 1.0f : 0.0f);
+  gl.meshProgram.Set("uSurfaceScale", glm::vec4(1.0f / SurfacePatterns::WorldSpan(Surface::Tiles),
+                                                1.0f / SurfacePatterns::WorldSpan(Surface::Panels),
+                                                1.0f / SurfacePatterns::WorldSpan(Surface::Grain), 0.0f));
+  gl.meshProgram.Set("uRopeScale", 1.0f / SurfacePatterns::WorldSpan(Surface::Rope));
+  gl.meshProgram.Set("uSurfaces", 0);
+  gl.meshProgram.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, gl.surfaces.texture());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gl.shadow.texture());
+  glActiveTexture(GL_TEXTURE0);
+  _stateChanges += 3;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   drawRuns(opaque, 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  _stateChanges += 2;
   drawRuns(transparent, opaque.size());
 
   if (!gl.queue.billboards.empty()) {
@@ -348,11 +379,15 @@ void Renderer::DrawScene(World& world) {
     glBindVertexArray(gl.quadVao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(gl.billboards.size()));
     ++_drawCalls;
+    _stateChanges += 2;
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   Camera::SetCurrent(nullptr);
   gl.meshes.Sweep();
+  // The frame's renderers may be gone by the next one: keep handles, not pointers.
+  _visibleRefs.assign(_visible.begin(), _visible.end());
+  _visible.clear();
 }
 
 }  // namespace wf

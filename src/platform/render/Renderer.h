@@ -1,5 +1,6 @@
-// Renderer: draws the main camera's view into an offscreen target each frame (meshes instanced
-// by mesh, then transparent meshes back to front, then particle billboards), runs the overlay
+// Renderer: draws the main camera's view into an offscreen target each frame (the main light's
+// shadow map, the sky, meshes instanced by mesh, then transparent meshes back to front, then
+// particle billboards), runs the overlay
 // passes inside the Dear ImGui frame it owns, shows the result in the window and writes
 // requested screenshots. Visibility and will-render steps run as in the headless renderer.
 #pragma once
@@ -47,12 +48,20 @@ class Renderer : public WorldSystem {
 
   // Hemisphere ambient: lit surfaces facing up get sky, facing down ground.
   void SetAmbient(const Color& sky, const Color& ground);
+  // Shows the last frame dimmed, with a title and a hint under it, in the window.
+  void PresentPaused(const std::string& title, const std::string& hint);
   // Show each frame in the window (off: draw offscreen only).
   void SetPresent(bool on) { _present = on; }
 
   // The drawables of the last frame, as handles: one destroyed since reads as none.
-  std::vector<Ref<Drawable>> visible() const { return {_visible.begin(), _visible.end()}; }
+  const std::vector<Ref<Drawable>>& visible() const { return _visibleRefs; }
+  size_t visibleCount() const { return _visibleRefs.size(); }
+  // GL draw calls and state changes (programs, vertex arrays, textures, blend and depth
+  // switches) of the last frame, the shadow and sky passes included.
   int drawCalls() const { return _drawCalls; }
+  int stateChanges() const { return _stateChanges; }
+  // The context is OpenGL ES.
+  bool gles() const;
 
   void BeginFrame(World& world) override;
   void Render(World& world) override;
@@ -79,6 +88,9 @@ class Renderer : public WorldSystem {
   bool _imguiFrameOpen = false;
   bool _drewFrame = false;
   int _drawCalls = 0;
+  int _stateChanges = 0;
+  // Taken at the end of each frame, while the drawables surely exist.
+  std::vector<Ref<Drawable>> _visibleRefs;
 };
 
 }  // namespace wf

@@ -49,7 +49,7 @@ void RopeRenderer::Collect(RenderQueue& queue, const glm::vec3&) {
   GatherPoints();
   BuildTube(_scratch, _drawRadius, std::max(3, _sides), *_mesh);
   if (_mesh->indices().empty()) return;
-  queue.meshes.push_back({_mesh, glm::mat4(1.0f), drawColor(), drawLit()});
+  queue.meshes.push_back(MakeDraw(_mesh, glm::mat4(1.0f)));
 }
 
 void RopeRenderer::BuildTube(const std::vector<glm::vec3>& input, float radius, int sides, Mesh& out) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/log/Log.h"
+
 namespace wf {
 
 Window::~Window() {
@@ -28,9 +30,6 @@ bool Window::Open(const Options& o) {
     _error = "no display";
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -41,9 +40,13 @@ bool Window::Open(const Options& o) {
     _error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  _context = SDL_GL_CreateContext(_window);
-  if (!_context) {
-    _error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+  bool made = CreateContext(o.gles);
+  if (!made && !o.gles) {
+    Log::Info(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "): trying OpenGL ES 3.0");
+    made = CreateContext(true);
+  }
+  if (!made) {
+    _error = std::string("no OpenGL 3.3 core or ES 3.0 context: ") + SDL_GetError();
     SDL_DestroyWindow(_window);
     _window = nullptr;
     return false;
@@ -54,6 +57,22 @@ bool Window::Open(const Options& o) {
   SDL_SetWindowSize(_window, o.width, o.height);
   UpdateSize();
   return true;
+}
+
+bool Window::CreateContext(bool gles) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  _context = SDL_GL_CreateContext(_window);
+  _gles = gles;
+  return _context != nullptr;
+}
+
+void Window::ToggleFullscreen() {
+  if (!_window) return;
+  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateSize();
 }
 
 void Window::UpdateSize() {
@@ -113,7 +132,20 @@ WindowEvents Window::PollEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEMOTION:
+        if (ev.type == SDL_MOUSEBUTTONUP) out.pointerUp = true;
         FeedImGuiMouse(ev);
+        break;
+      case SDL_FINGERUP:
+        out.pointerUp = true;
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE) out.quit = _quit = true;
+        else if (ev.key.keysym.sym == SDLK_p) out.pauseKey = true;
+        else if (ev.key.keysym.sym == SDLK_f) {
+          ToggleFullscreen();
+          out.resized = true;
+        }
         break;
       default:
         break;

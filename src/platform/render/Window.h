@@ -1,4 +1,5 @@
-// Window: the SDL window with its OpenGL 3.3 core context, and the SDL event pump. It hands every
+// Window: the SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked or when no core
+// context can be had), and the SDL event pump. It hands every
 // event to a hook the app sets (pointer input is the input layer's WindowPointer) and reports
 // quit, focus and resize. Outlives the renderer that draws into it.
 #pragma once
@@ -16,6 +17,8 @@ struct WindowEvents {
   bool focusLost = false;
   bool focusGained = false;
   bool resized = false;
+  bool pauseKey = false;  // P: pause or resume
+  bool pointerUp = false;  // a mouse button or a finger was lifted
 };
 
 class Window {
@@ -27,6 +30,7 @@ class Window {
     bool hidden = false;     // tests and screenshots: no window on screen
     bool resizable = true;
     bool vsync = true;
+    bool gles = false;       // ask for OpenGL ES 3.0 (what phones and browsers offer)
   };
 
   Window() = default;
@@ -35,14 +39,19 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Opens the window and makes its context current. False with error() set when there is no
-  // display (SDL fell back to a driver without one and none was asked for) or no GL 3.3.
+  // display (SDL fell back to a driver without one and none was asked for) or neither context.
   bool Open(const Options& options);
+  // The context is OpenGL ES 3.0.
+  bool gles() const { return _gles; }
+  // Between a window and the whole screen.
+  void ToggleFullscreen();
   bool isOpen() const { return _window != nullptr; }
   const std::string& error() const { return _error; }
 
   // Sees every SDL event (the app turns mouse and touch events into pointer input there).
   void SetEventHook(std::function<void(const SDL_Event&)> hook) { _hook = std::move(hook); }
-  // Drains SDL's queue: every event goes to the hook; quit, focus and resize are summed up.
+  // Drains SDL's queue: every event goes to the hook; quit (close or Esc), focus, resize and the
+  // pause key are summed up; F toggles fullscreen here.
   WindowEvents PollEvents();
   void SwapBuffers();
   void MakeCurrent();
@@ -58,6 +67,7 @@ class Window {
 
  private:
   void UpdateSize();
+  bool CreateContext(bool gles);
   void FeedImGuiMouse(const SDL_Event& ev);
 
   SDL_Window* _window = nullptr;
@@ -69,6 +79,7 @@ class Window {
   bool _focused = true;
   bool _quit = false;
   bool _ownsVideo = false;
+  bool _gles = false;
 };
 
 }  // namespace wf

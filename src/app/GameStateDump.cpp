@@ -12,6 +12,7 @@
 #include "foundation/SaveDataManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/StateDump.h"
+#include "ui/StageFeedback.h"
 #include "platform/scene/World.h"
 #include "stages/GameStage.h"
 #include "web/Player.h"
@@ -67,6 +68,7 @@ void FillGameDump(World& world, StateDump& dump) {
     dump.Set("game.player.down", player->isDown());
     dump.Set("game.player.knockDowns", static_cast<int64_t>(player->KnockDowns()));
   }
+  StageFeedback::Dump(world, dump);
   GameStage* stage = GameDataManager::GetStage();
   if (!stage) return;
   dump.Set("game.stage.id", stage->GetStageId());

@@ -75,9 +75,11 @@ TEST_F(GameStageTest, GimmickKillNeedsTheStageMarkAndTheStoredFlag) {
   } cases[] = {{true, -1, true}, {true, 1, true}, {true, 0, false}, {false, 1, false}, {true, 2, false}};
   int n = 0;
   for (auto& c : cases) {
-    std::string name = "G" + std::to_string(n++);
-    AddTemplate(name, std::string(R"({"components": [{"type": "GameStage", "_isGimmickKill": )") +
-                          (c.marked ? "true" : "false") + "}]}");
+    std::string name = std::to_string(n++);
+    name.insert(name.begin(), 'G');
+    std::string text = R"({"components": [{"type": "GameStage", "_isGimmickKill": )";
+    text.append(c.marked ? "true" : "false").append("}]}");
+    AddTemplate(name, text);
     if (c.stored < 0) store.DeleteKey("Gimmick_Kill");
     else store.SetInt("Gimmick_Kill", c.stored);
     GameDataManager::SetGimmickKill(!c.expect);

@@ -34,7 +34,9 @@ std::vector<std::string> StageNames() {
 class StageAssetsTest : public ::testing::TestWithParam<std::string> {
  protected:
   static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    std::string layers = WEBFLING_SOURCE_ASSETS;
+    layers.append("/layers.json");
+    Layers::SetTable(LayerTable::FromFile(layers));
     db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
     // Only problems in the stages (and what they include) are ours to report here.
     for (auto& e : db->LoadAll(false))

@@ -58,7 +58,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
   return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(samples));
 }
 
-std::string AudioClip::GeneratedFolder() { return WEBFLING_GENERATED_AUDIO; }
+std::string AudioClip::GeneratedFolder() {
+  // Made once; g++ 12 misreads an inline copy of this long literal (a false -Warray-bounds).
+  static const std::string folder(WEBFLING_GENERATED_AUDIO);
+  return folder;
+}
 
 std::vector<std::string> AudioClip::SearchFolders(const std::string& assetsRoot) {
   std::vector<std::string> out;

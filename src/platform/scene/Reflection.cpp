@@ -202,8 +202,9 @@ int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const A
   if (v.IsNumber() && std::floor(v.AsNumber()) == v.AsNumber() &&
       std::abs(v.AsNumber()) <= std::numeric_limits<int>::max())
     return static_cast<int>(v.AsNumber());
-  ctx.Error(std::string(names ? "expected a name or a whole number" : "expected a whole number") +
-            ", got " + v.Dump());
+  std::string message = names ? "expected a name or a whole number, got " : "expected a whole number, got ";
+  message += v.Dump();
+  ctx.Error(message);
   return 0;
 }
 

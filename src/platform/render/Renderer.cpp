@@ -148,7 +148,10 @@ void Renderer::Render(World& world) {
   }
   _window.MakeCurrent();
   _pictures->RenderPending(world);  // before the UI that shows them is drawn
+  if (_finishBeforeSubmit) glFinish();
+  _submitStart = std::chrono::steady_clock::now();
   DrawScene(world);
+  _submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _submitStart).count();
 
   if (!_imguiFrameOpen) ImGui::NewFrame();
   for (auto& pass : _overlays) {
@@ -252,6 +255,7 @@ void Renderer::DrawScene(World& world) {
   glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.instances.size() * sizeof(Instance)),
                gl.instances.data(), GL_STREAM_DRAW);
+  _prepareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _submitStart).count();
 
   glm::mat4 viewProj = cam->viewProjectionMatrix();
   Light* light = Light::Main(world);
@@ -283,7 +287,7 @@ void Renderer::DrawScene(World& world) {
   glDisable(GL_BLEND);
 
   // Shadow pass: opaque meshes into the light's depth picture.
-  bool shadows = gl.shadowOk && light && !opaque.empty();
+  bool shadows = _shadows && gl.shadowOk && light && !opaque.empty();
   ShadowFrustum frustum;
   if (shadows) {
     glm::vec3 focus = eye + cam->transform().forward() * kShadowAhead;

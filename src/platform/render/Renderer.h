@@ -4,6 +4,7 @@
 // passes inside the Dear ImGui frame it owns, shows the result in the window and writes
 // requested screenshots. Visibility and will-render steps run as in the headless renderer.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,15 @@ class Renderer : public WorldSystem {
   // switches) of the last frame, the shadow and sky passes included.
   int drawCalls() const { return _drawCalls; }
   int stateChanges() const { return _stateChanges; }
+  // CPU seconds the last frame's scene took to cull, collect, sort and submit, GL calls included
+  // (with a software GL those run the vertex shaders too).
+  double submitSeconds() const { return _submitSeconds; }
+  // The part of it before the first GL draw: culling, collecting, sorting, the instance upload.
+  double prepareSeconds() const { return _prepareSeconds; }
+  // The main light's shadow pass (on by default; off to measure what it costs).
+  void SetShadows(bool on) { _shadows = on; }
+  // Benchmarks: wait for the GPU before each frame, so submitSeconds() holds no wait for it.
+  void SetFinishBeforeSubmit(bool on) { _finishBeforeSubmit = on; }
   // The context is OpenGL ES.
   bool gles() const;
 
@@ -89,6 +99,11 @@ class Renderer : public WorldSystem {
   bool _drewFrame = false;
   int _drawCalls = 0;
   int _stateChanges = 0;
+  double _submitSeconds = 0;
+  double _prepareSeconds = 0;
+  std::chrono::steady_clock::time_point _submitStart;
+  bool _shadows = true;
+  bool _finishBeforeSubmit = false;
   // Taken at the end of each frame, while the drawables surely exist.
   std::vector<Ref<Drawable>> _visibleRefs;
 };

@@ -20,11 +20,12 @@ namespace wf {
 
 namespace render_detail {
 
-// One mesh instance as the vertex shader reads it (attributes 2–7).
+// One mesh instance as the vertex shader reads it (attributes 2–10).
 struct Instance {
   float model[16];
   float color[4];
   float params[4];  // lit, surface layer, flash, unused
+  float normal[9];  // the inverse transpose of the model's 3 x 3 part, made once per instance
 };
 inline constexpr GLsizei INSTANCE_STRIDE = sizeof(Instance);
 
@@ -45,6 +46,9 @@ inline Instance MakeInstance(const MeshDraw& d) {
   in.params[1] = static_cast<float>(d.surface);
   in.params[2] = d.flash;
   in.params[3] = 0;
+  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  const float* np = &n[0][0];
+  std::copy(np, np + 9, in.normal);
   return in;
 }
 
@@ -92,6 +96,12 @@ struct Renderer::Gl {
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, params)));
     glVertexAttribDivisor(7, 1);
+    for (int col = 0; col < 3; ++col) {
+      glEnableVertexAttribArray(8 + col);
+      glVertexAttribPointer(8 + col, 3, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE,
+                            reinterpret_cast<void*>(base + offsetof(Instance, normal) + col * 3 * sizeof(float)));
+      glVertexAttribDivisor(8 + col, 1);
+    }
   }
 };
 

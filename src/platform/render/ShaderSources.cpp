@@ -2,7 +2,7 @@
 
 namespace wf::ShaderSources {
 
-// Instanced meshes: per-instance model matrix, colour and (lit, surface, flash).
+// Instanced meshes: per-instance model matrix, colour, (lit, surface, flash) and normal matrix.
 const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,6 +12,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -23,7 +26,7 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vLocal = aPosition;
   vLocalNormal = aNormal;
   vColor = iColor;

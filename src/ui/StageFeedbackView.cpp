@@ -77,23 +77,24 @@ void StageFeedbackView::Draw(UIPainter& painter, const UIRect& rect, float group
   float alpha = groupAlpha * _color.a;
   DrawClear(painter, *f, min, max, unit, alpha);
   DrawKills(painter, *f, unit, alpha);
-  DrawCorner(painter, *f, max, unit, alpha);
+  DrawCorner(painter, *f, {min.x, max.y}, unit, alpha);
 }
 
-void StageFeedbackView::DrawCorner(UIPainter& p, const StageFeedback& f, glm::vec2 topRight, float unit,
+void StageFeedbackView::DrawCorner(UIPainter& p, const StageFeedback& f, glm::vec2 topLeft, float unit,
                                    float alpha) const {
   if (f.stageLabel().empty()) return;
-  // Under the undo button (130 from the top, 160 tall), right-aligned with it.
-  float right = topRight.x - 50 * unit;
+  // Under the kill counter (130 from the top, 120 tall), left-aligned with it; the endless
+  // mode's lives sit here too, but the label is only shown in normal play.
+  float left = topLeft.x + 40 * unit;
   float pop = 1 + 0.5f * (1 - EaseOut(std::clamp(f.stageAge() / 0.45f, 0.0f, 1.0f)));
   float size = 58 * unit * pop;
   glm::vec2 extent = p.MeasureText(f.stageLabel(), size);
-  ShadowedText(p, f.stageLabel(), {right - extent.x * 0.5f, topRight.y - 265 * unit}, size, WithAlpha(kWhite, alpha));
+  ShadowedText(p, f.stageLabel(), {left + extent.x * 0.5f, topLeft.y - 260 * unit}, size, WithAlpha(kWhite, alpha));
 
   float r = 15 * unit, step = 44 * unit;
-  float y = topRight.y - 330 * unit;
+  float y = topLeft.y - 325 * unit;
   for (int i = 0; i < f.targets(); ++i) {
-    glm::vec2 c(right - r - step * static_cast<float>(f.targets() - 1 - i), y);
+    glm::vec2 c(left + r + step * static_cast<float>(i), y);
     std::vector<glm::vec2> ring = Circle(c, r);
     // Standing targets are filled; broken ones leave an empty ring.
     if (i < f.targetsLeft()) {

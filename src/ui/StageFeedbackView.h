@@ -1,5 +1,5 @@
 // StageFeedbackView: draws its object's StageFeedback over the game: the stage label and the
-// row of target marks in the top-right corner under the undo button, the kill moments where the
+// row of target marks in the top-left corner under the kill counter, the kill moments where the
 // bodies broke, and the clear banner. Its rectangle should cover the screen.
 #pragma once
 #include <vector>
@@ -19,8 +19,8 @@ class StageFeedbackView : public UIGraphic {
   void Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const override;
 
  private:
-  // unit: screen pixels per reference pixel (1080 x 1920); screen: bottom-left, top-right.
-  void DrawCorner(UIPainter& painter, const StageFeedback& f, glm::vec2 topRight, float unit, float alpha) const;
+  // unit: screen pixels per reference pixel (1080 x 1920).
+  void DrawCorner(UIPainter& painter, const StageFeedback& f, glm::vec2 topLeft, float unit, float alpha) const;
   void DrawKills(UIPainter& painter, const StageFeedback& f, float unit, float alpha) const;
   void DrawClear(UIPainter& painter, const StageFeedback& f, glm::vec2 min, glm::vec2 max, float unit,
                  float alpha) const;

@@ -238,6 +238,20 @@ TEST_P(RendererTest, DemoSceneScreenshot) {
   std::filesystem::remove(path);
 }
 
+TEST_P(RendererTest, ThePauseScreenLeavesTheGamesFrameAlone) {
+  MakeWorld();
+  MakeCamera({0, 0, -5}, Color::FromBytes(40, 100, 200));
+  MakeMesh("box", {0, 0, 0}, Material::Make(Color(1, 0, 0)));
+  renderer->PresentPaused("PAUSED", "before the first frame: nothing to show");  // no frame yet: no-op
+  Frames(1);
+  int w = 0, h = 0;
+  std::vector<uint8_t> before = renderer->ReadPixels(w, h);
+  for (int i = 0; i < 3; ++i) renderer->PresentPaused("PAUSED", "Press P or click to resume");
+  EXPECT_EQ(renderer->ReadPixels(w, h), before) << "the dimmed picture goes to the window only";
+  Frames(1);
+  EXPECT_EQ(world->time().frameCount, 2u) << "frames go on after a pause screen";
+}
+
 TEST_P(RendererTest, ScreenshotToAnUnwritablePlaceNamesThePath) {
   MakeWorld();
   MakeCamera({0, 0, -5}, kBlack);

@@ -290,7 +290,8 @@ class ComponentFields {
     static_assert(std::is_base_of_v<C, T>);
     _type.fields.push_back({name, [part, member](Component* c, const AssetValue& v, LoadContext& ctx) {
                               ReadValue((static_cast<C*>(static_cast<T*>(c))->*part).*member, v, ctx);
-                            }});
+                            },
+                            {}});
     return *this;
   }
   // Takes the fields a base class describes.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ struct Run {
   size_t renderers = 0;
 };
 
+// Every stage template: the files of assets/stages.
 std::vector<std::string> StageNames(const AssetDatabase& db) {
   std::vector<std::string> names;
-  for (int i = 1; i <= 30; ++i) {
-    for (std::string name : {std::string(i < 10 ? "Stage_0" : "Stage_") + std::to_string(i), "Stage_B" + std::to_string(i)})
-      if (db.FindPrefab(name)) names.push_back(name);
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(WEBFLING_SOURCE_ASSETS) + "/stages"))
+    if (entry.path().extension() == ".json" && db.FindPrefab(entry.path().stem().string()))
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -21,9 +21,7 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderSources.h"
-#include "platform/render/ShadowFrustum.h"
 #include "platform/render/ShadowMap.h"
-#include "platform/render/SurfacePatterns.h"
 #include "platform/render/SurfaceTextures.h"
 #include "platform/render/TemplatePictureRenderer.h"
 #include "platform/render/Window.h"
@@ -39,16 +37,6 @@ using render_detail::MakeInstance;
 
 // Developer windows read at about 18 px with the large UI font.
 constexpr float DEV_FONT_PIXELS = 18;
-
-// The shadow box: centred this far ahead of the camera, this wide (half) and deep (half).
-constexpr float kShadowAhead = 8.0f;
-constexpr float kShadowRadius = 13.0f;
-constexpr float kShadowDepth = 40.0f;
-// Distant surfaces fade towards the sky's horizon colour over this range of distances.
-constexpr float kHazeNear = 12.0f;
-constexpr float kHazeFar = 60.0f;
-
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
@@ -258,107 +246,29 @@ void Renderer::DrawScene(World& world) {
   _prepareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _submitStart).count();
 
   glm::mat4 viewProj = cam->viewProjectionMatrix();
-  Light* light = Light::Main(world);
-  glm::vec3 lightColor(0.0f), lightDir(0, -1, 0);
-  if (light) {
-    lightDir = glm::normalize(light->direction());
-    lightColor = Rgb(light->color()) * light->intensity();
-  }
-  // Sky colours from the stage's background: deeper overhead, paler at the horizon.
-  Color bg = cam->backgroundColor();
-  glm::vec3 zenith = Rgb(bg) * 0.82f, horizon = glm::mix(Rgb(bg), glm::vec3(1.0f), 0.45f);
-  glm::vec3 groundSky = glm::mix(horizon, Rgb(_groundAmbient), 0.5f);
-
-  auto drawRuns = [&](const std::vector<const MeshDraw*>& list, size_t firstInstance) {
-    for (size_t i = 0; i < list.size();) {
-      size_t j = i + 1;
-      while (j < list.size() && list[j]->mesh == list[i]->mesh) ++j;
-      const GpuMeshCache::Entry& e = gl.meshes.Get(list[i]->mesh);
-      glBindVertexArray(e.vao);
-      gl.BindInstances(firstInstance + i);
-      glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-      ++_drawCalls;
-      ++_stateChanges;
-      i = j;
-    }
-  };
+  ScenePalette palette = MakePalette(world, *cam);
   glDisable(GL_CULL_FACE);  // ropes, planes and quads are seen from both sides
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-
-  // Shadow pass: opaque meshes into the light's depth picture.
-  bool shadows = _shadows && gl.shadowOk && light && !opaque.empty();
-  ShadowFrustum frustum;
-  if (shadows) {
-    glm::vec3 focus = eye + cam->transform().forward() * kShadowAhead;
-    frustum = ShadowFrustum::Fit(lightDir, focus, kShadowRadius, kShadowDepth, ShadowMap::kSize);
-    gl.shadow.BeginPass();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    gl.depthProgram.Use();
-    gl.depthProgram.Set("uViewProjection", frustum.viewProjection);
-    _stateChanges += 2;
-    drawRuns(opaque, 0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+  glm::mat4 lightViewProj(1.0f);
+  bool shadows = DrawShadowPass(opaque, *cam, palette, lightViewProj);
 
   gl.target.Bind();
   glDepthMask(GL_TRUE);
+  Color bg = cam->backgroundColor();
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  // The sky, behind everything.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  gl.skyProgram.Use();
-  gl.skyProgram.Set("uInverseViewProjection", glm::inverse(viewProj));
-  gl.skyProgram.Set("uEye", eye);
-  gl.skyProgram.Set("uZenith", zenith);
-  gl.skyProgram.Set("uHorizon", horizon);
-  gl.skyProgram.Set("uGround", groundSky);
-  gl.skyProgram.Set("uLightDirection", lightDir);
-  gl.skyProgram.Set("uLightColor", lightColor);
-  glBindVertexArray(gl.quadVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++_drawCalls;
-  _stateChanges += 2;
-  glDepthMask(GL_TRUE);
-
-  gl.meshProgram.Use();
-  gl.meshProgram.Set("uViewProjection", viewProj);
-  gl.meshProgram.Set("uLightDirection", lightDir);
-  gl.meshProgram.Set("uLightColor", lightColor);
-  gl.meshProgram.Set("uSkyAmbient", Rgb(_skyAmbient));
-  gl.meshProgram.Set("uGroundAmbient", Rgb(_groundAmbient));
-  gl.meshProgram.Set("uEye", eye);
-  gl.meshProgram.Set("uHaze", horizon);
-  gl.meshProgram.Set("uHazeRange", glm::vec2(kHazeNear, kHazeFar));
-  gl.meshProgram.Set("uLightViewProjection", frustum.viewProjection);
-  gl.meshProgram.Set("uShadowTexel", 1.0f / ShadowMap::kSize);
-  gl.meshProgram.Set("uShadowOn", shadows ? 1.0f : 0.0f);
-  gl.meshProgram.Set("uSurfaceScale", glm::vec4(1.0f / SurfacePatterns::WorldSpan(Surface::Tiles),
-                                                1.0f / SurfacePatterns::WorldSpan(Surface::Panels),
-                                                1.0f / SurfacePatterns::WorldSpan(Surface::Grain), 0.0f));
-  gl.meshProgram.Set("uRopeScale", 1.0f / SurfacePatterns::WorldSpan(Surface::Rope));
-  gl.meshProgram.Set("uSurfaces", 0);
-  gl.meshProgram.Set("uShadowMap", 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, gl.surfaces.texture());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, gl.shadow.texture());
-  glActiveTexture(GL_TEXTURE0);
-  _stateChanges += 3;
+  DrawSky(viewProj, eye, palette);
+  UseMeshProgram(viewProj, eye, palette, shadows ? &lightViewProj : nullptr);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  drawRuns(opaque, 0);
+  DrawRuns(opaque, 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   _stateChanges += 2;
-  drawRuns(transparent, opaque.size());
+  DrawRuns(transparent, opaque.size());
 
   if (!gl.queue.billboards.empty()) {
     auto& bb = gl.queue.billboards;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/VisibilityPass.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Ref.h"
@@ -20,6 +22,8 @@ namespace wf {
 
 class Window;
 class Drawable;
+class Camera;
+struct MeshDraw;
 class TemplatePictureRenderer;
 
 class Renderer : public WorldSystem {
@@ -79,7 +83,23 @@ class Renderer : public WorldSystem {
 
  private:
   struct Gl;
+  // The frame's light and sky colours.
+  struct ScenePalette {
+    bool hasLight = false;
+    glm::vec3 lightDirection{0, -1, 0}, lightColor{0.0f};
+    glm::vec3 zenith{0.0f}, horizon{0.0f}, ground{0.0f};
+  };
   void DrawScene(World& world);
+  ScenePalette MakePalette(World& world, const Camera& camera) const;
+  // One instanced draw per run of the same mesh, from instance firstInstance on.
+  void DrawRuns(const std::vector<const MeshDraw*>& list, size_t firstInstance);
+  // False (and nothing drawn) without a main light or with shadows off.
+  bool DrawShadowPass(const std::vector<const MeshDraw*>& opaque, const Camera& camera, const ScenePalette& p,
+                      glm::mat4& lightViewProjection);
+  void DrawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const ScenePalette& p);
+  // lightViewProjection: the shadow map's, or none when no shadow pass ran.
+  void UseMeshProgram(const glm::mat4& viewProjection, const glm::vec3& eye, const ScenePalette& p,
+                      const glm::mat4* lightViewProjection);
   void TakePendingScreenshot();
 
   Window& _window;

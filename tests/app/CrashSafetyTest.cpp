@@ -70,7 +70,9 @@ TEST(AppCrashSafety, KilledAtRandomMomentsItKeepsEverything) {
     ASSERT_TRUE(r.timedOut) << Describe(args, r);
     if (!std::filesystem::exists(data + "/settings.db")) continue;  // killed before it was made
     EXPECT_EQ(IntegrityOf(data + "/settings.db"), "");
-    if (std::filesystem::exists(data + "/services.db")) EXPECT_EQ(IntegrityOf(data + "/services.db"), "");
+    if (std::filesystem::exists(data + "/services.db")) {
+      EXPECT_EQ(IntegrityOf(data + "/services.db"), "");
+    }
     for (const auto& [key, value] : StoredInts(data + "/settings.db")) {
       if (key != "currentStage" && key != "humanKillNum") continue;
       EXPECT_GE(value, best[key]) << key << " went back";

@@ -40,7 +40,8 @@ class GameSceneScenario : public ::testing::Test {
     store.SetInt("Level_Bundle", 0);
     store.SetInt("Aim_ON", 0);
     store.SetInt("currentStage", 0);
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    const std::string assets = WEBFLING_SOURCE_ASSETS;
+    Layers::SetTable(LayerTable::FromFile(assets + "/layers.json"));
     db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
     for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
     world = std::make_unique<World>(db.get());
@@ -50,7 +51,7 @@ class GameSceneScenario : public ::testing::Test {
     world->AddSystem<NullRenderer>(540, 960);
     world->AddSystem<TweenScheduler>();
     ServicesConfig sc;
-    sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
+    sc.defaultsFile = assets + "/services.json";
     sc.settings = &store.All();
     sc.hapticDevice = false;
     sc.uiLayer = Layers::NameToLayer("UI");

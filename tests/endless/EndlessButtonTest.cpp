@@ -45,7 +45,9 @@ TEST_F(EndlessButton, ShownOnlyWithTheModeOnAndFromTheThresholdStage) {
     ButtonGoEndlessMode* b = Button();
     EXPECT_EQ(b->IsShow(), c.shown) << c.unlimited << " " << c.stage;
     EXPECT_EQ(b->OffersPress(), c.shown) << c.unlimited << " " << c.stage;
-    if (!c.shown) EXPECT_EQ(b->button()->transform().localScale().x, 0.0f);
+    if (!c.shown) {
+      EXPECT_EQ(b->button()->transform().localScale().x, 0.0f);
+    }
   }
 }
 

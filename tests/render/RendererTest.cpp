@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -207,7 +208,10 @@ TEST_P(RendererTest, DemoSceneScreenshot) {
   for (auto& e : errors) ADD_FAILURE() << e;
   MakeWorld(assets.get());
   ASSERT_TRUE(world->LoadSceneNow("demo"));
-  std::string path = (std::filesystem::temp_directory_path() / "webfling-render-test.png").string();
+  // One file per run and context: the two cases (and other checkouts) may run at the same time.
+  std::string path = (std::filesystem::temp_directory_path() /
+                      (std::string("webfling-render-test-") + std::to_string(::getpid()) + (GetParam() ? "-gles" : "-core") + ".png"))
+                         .string();
   std::filesystem::remove(path);
   renderer->RequestScreenshot(path, 30);
   Frames(30);

@@ -41,7 +41,10 @@ std::string CacheKey(const std::string& fontPath, float pixelSize) {
                     std::to_string(pixelSize) + "|" + std::to_string(OVERSAMPLE_H) + "x" +
                     std::to_string(OVERSAMPLE_V) + "|" + std::to_string(IMGUI_VERSION_NUM) + "|" +
                     std::to_string(sizeof(ImFontGlyph)) + "|" + std::to_string(sizeof(ImWchar));
-  for (const ImWchar* r = RANGES; *r; ++r) key += "," + std::to_string(*r);
+  for (const ImWchar* r = RANGES; *r; ++r) {
+    key += ',';  // appended apart: g++ 12 misreads "," + a temporary (a false overflow report)
+    key += std::to_string(*r);
+  }
   return key;
 }
 

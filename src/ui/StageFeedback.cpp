@@ -52,9 +52,9 @@ void StageFeedback::OnStageChanged(GameStage* stage) {
 
 // Every enemy of the stage, targets or not: each break is a kill moment.
 void StageFeedback::WatchHumans(GameStage& stage) {
-  std::vector<Human*> humans;
-  stage.gameObject().GetComponentsInChildren(humans);
-  for (Human* h : humans) {
+  _scratch.clear();  // kept between frames: no allocation once it has grown
+  stage.gameObject().GetComponentsInChildren(_scratch);
+  for (Human* h : _scratch) {
     Ref<Human> ref(h);
     if (std::find(_watched.begin(), _watched.end(), ref) != _watched.end()) continue;
     _watched.push_back(ref);

@@ -65,6 +65,7 @@ class StageFeedback : public Behaviour {
 
   Ref<GameStage> _stage;
   std::vector<Ref<Human>> _watched;
+  std::vector<Human*> _scratch;
   std::vector<Ref<Human>> _broken;
   std::vector<Flash> _flashes;
   std::vector<KillMoment> _killMoments;

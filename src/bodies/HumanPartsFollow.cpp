@@ -141,7 +141,7 @@ std::vector<std::string> HumanPartsFollow::ConfigurationFaults() const {
                      std::to_string(target->_parts.size()));
   for (size_t i = 0; i < _parts.size(); ++i)
     if (!GetParts(i)) faults.push_back("_parts: entry " + std::to_string(i) + " has no rigid body");
-  if (!target->_base) faults.push_back("_followTarget: the ghost's follower has no _base");
+  if (!target->_base) faults.emplace_back("_followTarget: the ghost's follower has no _base");
   return faults;
 }
 

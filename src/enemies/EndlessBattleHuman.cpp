@@ -155,7 +155,7 @@ void EndlessBattleHuman::FixedUpdate() {
 
 std::vector<std::string> EndlessBattleHuman::ConfigurationFaults() const {
   std::vector<std::string> faults;
-  if (!_humanHub) faults.push_back("_humanHub: not set; the enemy never acts");
+  if (!_humanHub) faults.emplace_back("_humanHub: not set; the enemy never acts");
   return faults;
 }
 

@@ -121,10 +121,10 @@ void EnemyGun::OnCollisionEnter(const Collision& collision) {
 
 std::vector<std::string> EnemyGun::ConfigurationFaults() const {
   std::vector<std::string> faults;
-  if (!_shotPos) faults.push_back("_shotPos: no muzzle; the gun cannot fire");
-  if (!_bulletTemplate) faults.push_back("_bulletTemplate: not set; the gun cannot fire");
+  if (!_shotPos) faults.emplace_back("_shotPos: no muzzle; the gun cannot fire");
+  if (!_bulletTemplate) faults.emplace_back("_bulletTemplate: not set; the gun cannot fire");
   if (!_rigidbody && !const_cast<EnemyGun*>(this)->gameObject().GetComponent<Rigidbody>())
-    faults.push_back("_rigidbody: the gun has no rigid body");
+    faults.emplace_back("_rigidbody: the gun has no rigid body");
   return faults;
 }
 

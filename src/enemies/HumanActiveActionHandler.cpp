@@ -97,7 +97,7 @@ void HumanActiveActionHandler::FixedUpdate() {
 
 std::vector<std::string> HumanActiveActionHandler::ConfigurationFaults() const {
   std::vector<std::string> faults;
-  if (!_humanHub) faults.push_back("_humanHub: not set; the enemy never acts");
+  if (!_humanHub) faults.emplace_back("_humanHub: not set; the enemy never acts");
   return faults;
 }
 

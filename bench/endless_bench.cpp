@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bodies/Human.h"
 #include "endless/EndlessBattleSubManager.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/InGameMainEventManager.h"
@@ -108,6 +109,13 @@ int main(int argc, char** argv) {
   const long warmFrames = static_cast<long>(std::min(WARM_UP_SECONDS, seconds / 4) / DT);
   size_t minLive = 1000, maxLive = 0;
   for (long f = 0; f < frames; ++f) {
+    // A perfect player, off the clock: every enemy of the live segments goes down before it can
+    // strike, so the run lasts the whole time.
+    if (f % 30 == 0)
+      if (auto* run = world->FindComponent<EndlessBattleSubManager>())
+        for (const Ref<EndlessBattleSegment>& segment : run->segmentList())
+          for (int i = 0; i < segment->GetHumanNum(); ++i)
+            if (Human* h = segment->GetHuman(i); h && !h->IsBroken()) h->OnDamage(1);
     const int before = EndlessBattleSubManager::CreatedSegmentCount();
     const auto t0 = std::chrono::steady_clock::now();
     world->Frame(DT);
@@ -142,6 +150,7 @@ int main(int argc, char** argv) {
   std::printf("endless.creation_ratio %.2f\n", Mean(plain) > 0 ? Mean(creation) / Mean(plain) : 0.0);
   std::printf("endless.creation_extra_ms %.3f\n", Mean(creation) - Mean(plain));
   std::printf("endless.errors %d\n", static_cast<int>(Log::ErrorCount()));
+  std::printf("endless.run_ended %s\n", GameDataManager::GetGameState() == GameState::main ? "no" : "yes");
   world.reset();
   SettingsStore::SetCurrent(nullptr);
   return 0;

@@ -26,6 +26,7 @@ constexpr int HOLD_FRAMES = 20;
 constexpr int SWIPE_FRAMES = 8;
 constexpr float SWIPE_PIXELS = 70;
 constexpr int SETTLE_FRAMES = 45;  // after a press on the UI: the scene reloads, tweens play
+constexpr double FATIGUE_FRAMES_PER_SECOND = 3.0;
 
 bool OnScreen(const glm::vec3& p, glm::vec2 size) {
   return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
@@ -99,7 +100,10 @@ bool EndlessAutoPlayer::StepFight(PointerInput& input) {
   const glm::vec2 size = ScreenSize();
   switch (_phase) {
     case Phase::Wait: {
-      if (++_phaseFrames < WAIT_FRAMES) return true;
+      // The bot tires as a run goes on: three frames slower per second run, so that every run ends
+      // (a bot that never slows would clear every stop for ever).
+      const double runSeconds = _world.time().time - _runStart;
+      if (++_phaseFrames < WAIT_FRAMES + static_cast<int>(runSeconds * FATIGUE_FRAMES_PER_SECOND)) return true;
       glm::vec2 press, dir;
       if (!PickThrow(press, dir)) return false;
       _pos = press;
@@ -158,6 +162,7 @@ void EndlessAutoPlayer::Poll(uint64_t frame, double time, PointerInput& input) {
 
   if (state == GameState::startWait) {
     // The first touch off the UI starts the run (and costs a life).
+    _runStart = _world.time().time;
     const glm::vec2 size = ScreenSize();
     Tap(input, {size.x * 0.5f, size.y * 0.62f});
     _cooldown = 2;

@@ -1,7 +1,8 @@
 // EndlessAutoPlayer: the bot behind --autoplay-endless. Presses the endless button whenever it
 // offers a run, taps to start the run, fights each stop by flinging the live enemies of the
-// segments ahead, presses continue on the result screen, and plays the stages (as --autoplay
-// does) while the button offers nothing. Feeds the same pointer input as a player.
+// segments ahead (slower the longer a run lasts, so every run ends), presses continue on the
+// result screen, and plays the stages (as --autoplay does) while the button offers nothing.
+// Feeds the same pointer input as a player.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,7 @@ class EndlessAutoPlayer final : public PointerSource {
   int _throws = 0;
   int _endlessPresses = 0;
   int _continues = 0;
+  double _runStart = 0;  // game time of the run's first touch
 };
 
 }  // namespace wf

@@ -122,6 +122,9 @@ void StageOutcome::OnEnemyAttackCansel() {
   if (_manager.GetGameMode() != wf::GameMode::endlessBattle) return;
   _manager.SetGameState(wf::GameState::main);
   if (Player* player = _manager._player.Get()) {
+    // The state change stopped the rig: it rides on as it did before, or the run would stand
+    // still for good (nothing else sets it moving once the fight there was handled).
+    player->SetBeforeState();
     player->SetIsEnemyAttackWait(false);
     player->SetBeforeLookAtTarget();
   }

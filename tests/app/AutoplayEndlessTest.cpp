@@ -97,3 +97,50 @@ TEST(AppAutoplayEndless, AnEmptyEndlessListKeepsTheStagesAndHidesTheButton) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// Ten minutes of the endless bot with three lives: runs start and end in turn (each start
+// before its finish, each with a distance), and once the lives are out the game is back in the
+// stages (stages are cleared after the third finish). No error line.
+TEST(AppAutoplayEndless, TenMinutesPlaySeveralRunsAndReturnToTheStagesWhenLivesAreOut) {
+  ScratchFolder dir;
+  std::vector<std::string> args = {"--headless", "--autoplay-endless", "--seconds", "600", "--seed", "2",
+                                   "--set", "UnlimitedMode_ON=1", "--set", "currentStage=45", "--set",
+                                   "endlessLife=3", "--data-dir", dir.path(), "--dump-state"};
+  AppResult r = AppProcess().Run(args);
+  ASSERT_EQ(r.status, 0) << Describe(args, r);
+  json dump = json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << r.out;
+  EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
+
+  std::vector<std::string> order;
+  int finishes = 0, clearsAfterThird = 0;
+  for (const json& e : dump["services"]["events"]) {
+    const std::string name = e["name"];
+    if (name == "Bonus_Stage_Start" || name == "Bonus_Stage_Finish") order.push_back(name);
+    if (name == "Bonus_Stage_Finish") {
+      ++finishes;
+      EXPECT_GT(e["params"][2]["value"].get<int64_t>(), 0) << "a run's record is its distance";
+    }
+    if (name == "Stage_Clear" && finishes >= 3) ++clearsAfterThird;
+  }
+  ASSERT_GE(finishes, 3) << r.out;
+  for (size_t i = 0; i + 1 < order.size(); i += 2) {
+    EXPECT_EQ(order[i], "Bonus_Stage_Start");
+    EXPECT_EQ(order[i + 1], "Bonus_Stage_Finish");
+  }
+  EXPECT_GE(clearsAfterThird, 1) << "back in the stages once the lives were out";
+  const json& runs = dump["endless"]["runs"];
+  ASSERT_GE(runs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_GT(runs[i]["end"].get<double>(), runs[i]["start"].get<double>());
+    EXPECT_GT(runs[i]["distance"].get<int64_t>(), 0);
+  }
+  EXPECT_EQ(runs[2]["livesAfter"], json(0));
+  EXPECT_GE(dump["endless"]["best"].get<int64_t>(), runs[0]["distance"].get<int64_t>());
+}
+
+}  // namespace
+}  // namespace wf::test

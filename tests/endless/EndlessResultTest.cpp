@@ -116,3 +116,27 @@ TEST_F(EndlessResult, ContinueWithNoLifeLeftGoesBackToTheStagesOnce) {
 
 }  // namespace
 }  // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// An attack that is called off (the enemy caught mid-swing) lets the run go on as it was: the
+// state change back to the run stops the rig, and it must ride on at the speed it had.
+TEST_F(EndlessResult, ACancelledAttackLetsTheRigRideOnAsBefore) {
+  StartRun(2);
+  Frames(2);
+  for (PlayerState before : {PlayerState::move, PlayerState::battle, PlayerState::dash}) {
+    Rig()->SetState(before);
+    Rig()->SetIsEnemyAttackWait(true);
+    GameDataManager::InGameMainEvent()->OnEnemyAttackCansel();
+    EXPECT_EQ(GameDataManager::GetGameState(), GameState::main);
+    EXPECT_EQ(Rig()->State(), before);
+    EXPECT_FALSE(Rig()->IsEnemyAttackWait());
+    const float at = igm->EndlessBattleLastScore();
+    Seconds(1.0f);
+    EXPECT_GT(igm->EndlessBattleLastScore(), at) << static_cast<int>(before);  // still riding
+  }
+}
+
+}  // namespace
+}  // namespace wf::test

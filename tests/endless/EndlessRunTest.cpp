@@ -254,7 +254,12 @@ TEST_F(EndlessScene, ALongRunKeepsTheSegmentCountAndDropsWhatWasRemoved) {
   size_t mostEntries = 0, mostLive = 0;
   float lastDistance = 0;
   for (int second = 0; second < 250; ++second) {
+    // A perfect player: every enemy of the live segments goes down before it can strike.
+    for (const Ref<EndlessBattleSegment>& segment : Run()->segmentList())
+      for (int i = 0; i < segment->GetHumanNum(); ++i)
+        if (Human* h = segment->GetHuman(i); h && !h->IsBroken()) h->OnDamage(1);
     Seconds(1.0f);
+    ASSERT_EQ(GameDataManager::GetGameState(), GameState::main) << second;
     EXPECT_EQ(Run()->segmentList().size(), live) << second;
     mostEntries = std::max(mostEntries, GameDataManager::CatchableEntryCount());
     mostLive = std::max(mostLive, GameDataManager::CatchableCount());

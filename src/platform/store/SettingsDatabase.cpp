@@ -271,6 +271,8 @@ SettingsDatabase::OpenStatus SettingsDatabase::SetUp(bool fresh, std::string& wh
   // A crash of the process loses nothing committed; a power cut may lose the last commits only.
   rc = sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "setting it up", why);
+  // A few dozen small rows: a small page cache is plenty and stays small.
+  sqlite3_exec(_db.get(), "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
   if (fresh) {
     rc = sqlite3_exec(_db.get(), SCHEMA, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "creating its table", why);
@@ -338,18 +340,19 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
   }
   if (!Step(_begin, why)) return false;
   bool ok = !deleteAll || Step(_deleteAll, why);
+  // Keys and values are bound in place: they outlive each statement's step.
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
     const std::string& key = it->first;
     if (!it->second) {
       ok = Bound(_delete, sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()),
-                                            SQLITE_TRANSIENT),
+                                            SQLITE_STATIC),
                  why) &&
            Step(_delete, why);
       continue;
     }
     const Value& v = *it->second;
     sqlite3_stmt* u = _upsert.get();
-    int rc = sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(u, 2, TypeName(v), -1, SQLITE_STATIC);
     if (rc != SQLITE_OK) {
     } else if (auto* i = std::get_if<int32_t>(&v)) {
@@ -358,7 +361,7 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
       rc = sqlite3_bind_double(u, 3, static_cast<double>(*f));
     } else {
       const std::string& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     ok = Bound(_upsert, rc, why) && Step(_upsert, why);
   }

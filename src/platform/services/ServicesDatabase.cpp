@@ -16,6 +16,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsDatabase.h"
+#include "platform/store/SqliteMemory.h"
 
 namespace wf {
 namespace {
@@ -234,11 +235,15 @@ bool ServicesDatabase::Open(const std::string& path) {
   std::string why;
   if (file && !PrepareFile(path, why)) return fail(why);
   const std::string real = file ? RealFolder(path) : path;
+  SqliteMemory::Install();
   if (sqlite3_open_v2(real.c_str(), &d.db, SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),
                       nullptr) != SQLITE_OK)
     return fail(d.Error());
   sqlite3_busy_timeout(d.db, 1000);
   sqlite3_extended_result_codes(d.db, 1);
+  // Room for the prepared statements and a frame's records in SQLite's own per-connection slots,
+  // so that writing an event takes nothing from the heap.
+  sqlite3_db_config(d.db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 256);
   // The records are written, hardly read back: a small page cache keeps a long run's memory flat.
   sqlite3_exec(d.db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
   auto exec = [&](const char* sql) {

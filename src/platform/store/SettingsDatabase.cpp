@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "platform/store/SqliteMemory.h"
 
 namespace wf {
 
@@ -194,6 +195,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
   // may well be one (a data folder on another disk), only the file itself may not.
   std::string real = RealFolder(path);
 
+  SqliteMemory::Install();
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(real.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -201,6 +203,8 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
   if (rc != SQLITE_OK) return Fail(rc, "opening it", why);
   sqlite3_extended_result_codes(_db.get(), 1);
   sqlite3_busy_timeout(_db.get(), OPEN_WAIT_MS);
+  // Room for the statements and a commit in SQLite's own slots: a save takes nothing from the heap.
+  sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 128);
   // Until the file has passed its checks nothing may write to it, not even the checkpoint at
   // close that would fold an old log into a file about to be moved aside.
   sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -88,13 +88,11 @@ void Human::UpdateUnique() {
   _look.UpdateLookers(_isBroken, _isCatch, EffectOn(), dt);
   if (_basePosChild && _basePos) _basePosChild->SetPosition(_basePos->position());
 
-  for (auto it = _stayObjectDic.begin(); it != _stayObjectDic.end();) {
-    it->second -= dt;
-    if (it->second <= 0 || !it->first)
-      it = _stayObjectDic.erase(it);
-    else
-      ++it;
-  }
+  // Kept in place (no node per touch): expired and destroyed entries are dropped.
+  std::erase_if(_stayObjectDic, [dt](auto& entry) {
+    entry.second -= dt;
+    return entry.second <= 0 || !entry.first;
+  });
 
   _health.UpdateGround(_isCatch, IsFollowBaseLock() || IsEnableAnimation(), dt);
 
@@ -231,10 +229,26 @@ void Human::PartsActiion(const HumanPartsAction& partsActiion) { _events.onParts
 
 void Human::ChangePartsMass() { _events.onChangePartsMass.Raise(); }
 
-void Human::SetStayObjectDic(GameObject& body) { _stayObjectDic[Ref<GameObject>(&body)] = STAY_OBJECT_TIME; }
+namespace {
+template <class List>
+auto FindStay(List& list, const GameObject& body) {
+  const Ref<GameObject> key(const_cast<GameObject*>(&body));
+  return std::find_if(list.begin(), list.end(), [&](const auto& entry) {
+    return entry.first.Slot() == key.Slot() && entry.first.Generation() == key.Generation();
+  });
+}
+}  // namespace
+
+void Human::SetStayObjectDic(GameObject& body) {
+  auto it = FindStay(_stayObjectDic, body);
+  if (it != _stayObjectDic.end())
+    it->second = STAY_OBJECT_TIME;
+  else
+    _stayObjectDic.emplace_back(Ref<GameObject>(&body), STAY_OBJECT_TIME);
+}
 
 bool Human::IsStayObject(const GameObject& body) const {
-  return _stayObjectDic.count(Ref<GameObject>(const_cast<GameObject*>(&body))) > 0;
+  return FindStay(_stayObjectDic, body) != _stayObjectDic.end();
 }
 
 void Human::SetHaveShield(Shield* shield) { _haveShield = Ref<Shield>(shield); }

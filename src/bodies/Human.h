@@ -178,7 +178,7 @@ class Human : public CatchableObj {
   Ref<Transform> _basePosChild;
   std::vector<Ref<Transform>> _listScalear;
   std::unique_ptr<std::map<HumanParts, Ref<HumanChild>>> _humanPartsDictionary;
-  std::unordered_map<Ref<GameObject>, float> _stayObjectDic;
+  std::vector<std::pair<Ref<GameObject>, float>> _stayObjectDic;
   bool _isOtherCatch = false;
   bool _isVisible = true;
   Ref<Shield> _haveShield;

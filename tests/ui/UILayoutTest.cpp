@@ -101,6 +101,49 @@ TEST(UILayout, AMoveRightAfterCreationIsKept) {
   ExpectNear(icon->GetComponent<UIRect>()->anchoredPosition(), {-340, -760}, "read back");
 }
 
+// Layout is skipped while nothing below the canvas changes; each of these changes, made after a
+// few quiet frames, must still reach a corner badge two levels down.
+TEST(UILayout, ChangesAfterQuietFramesStillReachTheElementsBelow) {
+  struct Case {
+    const char* name;
+    void (*change)(UIScene&, GameObject* panel, GameObject* badge);
+    glm::vec2 badgeTopRight;  // screen pixels after the change
+  } cases[] = {
+      {"the panel's size (no pose written)",
+       [](UIScene&, GameObject* panel, GameObject*) { panel->GetComponent<UIRect>()->SetSizeDelta({600, 400}); },
+       {410, 570}},
+      {"the panel moved through its transform",
+       [](UIScene&, GameObject* panel, GameObject*) { panel->transform().SetPosition({300, 500, 0}); },
+       {390, 540}},
+      {"the screen size", [](UIScene& s, GameObject*, GameObject*) { s.input.SetScreenSize(720, 960); },
+       {450, 520}},
+      {"the panel re-parented under a new holder",
+       [](UIScene& s, GameObject* panel, GameObject*) {
+         GameObject* holder = s.Element(s.canvas, "holder", {200, 0}, {10, 10});
+         panel->transform().SetParent(&holder->transform(), false);
+       },
+       {460, 520}},
+  };
+  for (const Case& c : cases) {
+    UIScene s;
+    GameObject* panel = s.Element(s.canvas, "panel", {0, 0}, {400, 200});
+    GameObject* badge = s.Element(panel, "badge", {-20, -20}, {100, 60});
+    auto* br = badge->GetComponent<UIRect>();
+    br->SetAnchorMin({1, 1});
+    br->SetAnchorMax({1, 1});
+    br->SetPivot({1, 1});
+    for (int f = 0; f < 3; ++f) s.Frame();
+    glm::vec2 corners[4];
+    br->ScreenCorners(corners);
+    ExpectNear(corners[2], {360, 520}, "before");
+    c.change(s, panel, badge);
+    s.Frame();
+    br->ScreenCorners(corners);
+    ExpectNear(corners[2], c.badgeTopRight, c.name);
+    ExpectNear(br->anchoredPosition(), {-20, -20}, c.name);
+  }
+}
+
 TEST(UILayout, ScaleAndRotationComeFromTheTransform) {
   UIScene s;
   GameObject* ring = s.Element(s.canvas, "ring", {0, 0}, {200, 100});

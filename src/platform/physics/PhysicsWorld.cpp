@@ -216,13 +216,9 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& b) {
   const glm::quat rot = t.rotation();
   const glm::quat invRot = glm::inverse(rot);
 
-  struct Placed {
-    Collider* c;
-    glm::vec3 p;
-    glm::quat r;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(b._parts.size());
+  using Placed = PlacedPart;
+  std::vector<Placed>& placed = placedParts;
+  placed.clear();
   glm::vec3 com(0.0f);
   float weight = 0;
   for (Collider* c : b._parts) {
@@ -235,17 +231,22 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& b) {
   }
   com = placed.empty() ? glm::vec3(0.0f) : com / weight;
 
-  b._compound.reset();
   btCollisionShape* shape = b._emptyShape.get();
   uint32_t layerBits = 0;
   const bool single = placed.size() == 1 && std::abs(std::abs(placed[0].r.w) - 1.0f) < 1e-6f;
+  if (placed.empty() || single) b._compound.reset();
   if (single) {
     shape = placed[0].c->_shape.get();
     placed[0].c->_childIndex = 0;
     com = placed[0].p;
   } else if (!placed.empty()) {
     // With its child tree: the plain child loop of Bullet 3.24 drops resting child manifolds.
-    b._compound = std::make_unique<btCompoundShape>(true);
+    // The body left the world above, so nothing holds on to its old children: the compound is
+    // emptied (last first) and filled again rather than made anew.
+    if (b._compound)
+      for (int i = b._compound->getNumChildShapes() - 1; i >= 0; --i) b._compound->removeChildShapeByIndex(i);
+    else
+      b._compound = std::make_unique<btCompoundShape>(true);
     for (size_t i = 0; i < placed.size(); ++i) {
       b._compound->addChildShape(ToBt(placed[i].r, placed[i].p - com), placed[i].c->_shape.get());
       placed[i].c->_childIndex = static_cast<int>(i);

@@ -113,6 +113,13 @@ struct PhysicsWorldImpl {
   std::vector<Rigidbody*> bodies;  // parents before children once sorted
   std::vector<Joint*> joints;
   std::vector<Joint*> broken;
+  // A body's colliders as a rebuild places them, kept for the next rebuild.
+  struct PlacedPart {
+    Collider* c;
+    glm::vec3 p;
+    glm::quat r;
+  };
+  std::vector<PlacedPart> placedParts;
   bool depthDirty = true;
   uint32_t nextColliderId = 1;
 

@@ -48,7 +48,8 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  std::vector<GameObject*> changed;
+  World::ChangeListsLease lists(*_world);
+  std::vector<GameObject*>& changed = lists->objects;
   RecomputeActive(_parent ? _parent->_activeInHierarchy : true, changed);
   if (!_building && !changed.empty()) _world->OnActivationChanged(changed);
 }

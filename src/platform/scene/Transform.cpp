@@ -39,6 +39,11 @@ static uint64_t g_poseCounter = 0;
 void Transform::Touch() {
   _version = ++g_poseCounter;
   MarkPoseDirty();
+  MarkTouchedSinceLayout();
+}
+
+void Transform::MarkTouchedSinceLayout() {
+  for (Transform* t = this; t && !t->_touchedSinceLayout; t = t->parent()) t->_touchedSinceLayout = true;
 }
 
 void Transform::MarkPoseDirty() {

@@ -60,6 +60,12 @@ class Transform final : public Component {
   // Changes whenever the pose of this transform or of an ancestor is set.
   uint64_t PoseVersion() const;
 
+  // Set when this transform or one below it is set, until a layout pass over it clears it (a set
+  // mark implies marked ancestors, so marking stops at the first one already marked).
+  bool touchedSinceLayout() const { return _touchedSinceLayout; }
+  void MarkTouchedSinceLayout();
+  void ClearTouchedSinceLayout() { _touchedSinceLayout = false; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -75,6 +81,7 @@ class Transform final : public Component {
   mutable bool _matrixDirty = true;
   mutable bool _rotationDirty = true;
   mutable bool _chainVersionDirty = true;
+  bool _touchedSinceLayout = true;
   void Touch();
   void MarkPoseDirty();
 };

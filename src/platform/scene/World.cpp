@@ -163,13 +163,28 @@ void World::OnComponentAttached(Component* c) {
   RunAwake(Ref<Component>(c));
 }
 
+World::ChangeLists& World::TakeChangeLists() {
+  if (_changeListsInUse == _changeLists.size()) _changeLists.emplace_back();
+  return _changeLists[_changeListsInUse++];
+}
+
+void World::ReturnChangeLists() {
+  ChangeLists& lists = _changeLists[--_changeListsInUse];
+  lists.objects.clear();
+  lists.components.clear();
+  lists.refs.clear();
+  lists.walk.clear();
+}
+
 void World::OnActivationChanged(std::vector<GameObject*>& changed) {
-  std::vector<Component*> comps;
+  ChangeListsLease lists(*this);
+  std::vector<Component*>& comps = lists->components;
   for (GameObject* o : changed)
     for (auto& c : o->_components)
       if (c.get() != o->_transform) comps.push_back(c.get());
   StableSortByOrder(comps);
-  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  std::vector<Ref<Component>>& refs = lists->refs;
+  refs.assign(comps.begin(), comps.end());
   for (auto& r : refs) {
     Component* c = r.Get();
     if (!c) continue;
@@ -207,11 +222,13 @@ void World::Reparent(GameObject* obj, GameObject* newParent) {
     newParent->_children.push_back(std::move(owned));
   else
     _roots.push_back(std::move(owned));
-  std::vector<GameObject*> changed;
+  ChangeListsLease lists(*this);
+  std::vector<GameObject*>& changed = lists->objects;
   bool parentActive = newParent ? newParent->_activeInHierarchy : true;
   obj->RecomputeActive(parentActive, changed);
   if (!obj->_building) {
-    std::vector<GameObject*> stack{obj};
+    std::vector<GameObject*>& stack = lists->walk;
+    stack.assign(1, obj);
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();

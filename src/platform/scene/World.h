@@ -2,6 +2,7 @@
 // and runs one frame at a time in the order of docs/frame-order.md. Destruction and scene loads
 // are deferred to the end of the frame.
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -120,6 +121,26 @@ class World {
   // ---- used by GameObject
   void OnComponentAttached(Component* c);
   void OnActivationChanged(std::vector<GameObject*>& changed);
+  // Lists an activation change or a re-parent works through, kept for reuse: a handler that
+  // changes activation again while one is running takes the next set.
+  struct ChangeLists {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    std::vector<Ref<Component>> refs;
+    std::vector<GameObject*> walk;
+  };
+  class ChangeListsLease {
+   public:
+    explicit ChangeListsLease(World& w) : _world(w), _lists(w.TakeChangeLists()) {}
+    ~ChangeListsLease() { _world.ReturnChangeLists(); }
+    ChangeListsLease(const ChangeListsLease&) = delete;
+    ChangeListsLease& operator=(const ChangeListsLease&) = delete;
+    ChangeLists* operator->() const { return &_lists; }
+
+   private:
+    World& _world;
+    ChangeLists& _lists;
+  };
   void Reparent(GameObject* obj, GameObject* newParent);
   void OnEnabledChanged(Component* c);
   void MarkListsDirty() { _listsDirty = true; }
@@ -208,6 +229,10 @@ class World {
   double _fixedAccumulator = 0;
   CallbackList<const std::string&> _sceneLoaded;
   uint64_t _structureVersion = 1;
+  std::deque<ChangeLists> _changeLists;  // a deque: a set stays in place while deeper ones are added
+  size_t _changeListsInUse = 0;
+  ChangeLists& TakeChangeLists();
+  void ReturnChangeLists();
   mutable std::vector<std::unique_ptr<IndexBase>> _indices;
 };
 

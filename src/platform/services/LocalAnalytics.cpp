@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <set>
 
 #include "platform/log/Log.h"
 
@@ -29,10 +28,12 @@ bool LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
         "the event name must be a letter then letters, digits or underscores, at most 40");
   if (params.size() > MAX_PARAMS)
     return reject(std::to_string(params.size()) + " parameters, at most 25");
-  std::set<std::string> seen;
-  for (const AnalyticsParam& p : params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    const AnalyticsParam& p = params[i];
     if (!IsValidName(p.name)) return reject("bad parameter name '" + p.name + "'");
-    if (!seen.insert(p.name).second) return reject("parameter '" + p.name + "' given twice");
+    // At most 25 names: a plain scan, no set built per event.
+    for (size_t j = 0; j < i; ++j)
+      if (params[j].name == p.name) return reject("parameter '" + p.name + "' given twice");
     if (auto* d = std::get_if<double>(&p.value); d && !std::isfinite(*d))
       return reject("parameter '" + p.name + "' is not a finite number");
     if (auto* s = std::get_if<std::string>(&p.value); s && s->size() > MAX_TEXT)

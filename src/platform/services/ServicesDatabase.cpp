@@ -16,6 +16,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/SettingsDatabase.h"
+#include "platform/store/SqliteMemory.h"
 
 namespace wf {
 namespace {
@@ -69,14 +70,24 @@ class Stmt {
   }
   Stmt& Bind(int i, int64_t v) { return Check(sqlite3_bind_int64(_s, i, v)); }
   Stmt& Bind(int i, double v) { return Check(sqlite3_bind_double(_s, i, v)); }
+  // Text is bound in place (no copy): every statement is run before the value it was given goes.
   Stmt& Bind(int i, const std::string& v) {
-    return Check(sqlite3_bind_text(_s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    return Check(sqlite3_bind_text(_s, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC));
   }
+  Stmt& Bind(int i, const char* v) { return Check(sqlite3_bind_text(_s, i, v, -1, SQLITE_STATIC)); }
   Stmt& BindNull(int i) { return Check(sqlite3_bind_null(_s, i)); }
   // Runs a statement that returns no rows; never with a value that failed to bind.
   bool Run() {
     if (_bindFailed) return false;
     int rc = sqlite3_step(_s);
+    sqlite3_reset(_s);
+    sqlite3_clear_bindings(_s);
+    return rc == SQLITE_DONE;
+  }
+  // A statement without values (transaction control); why gets SQLite's message on failure.
+  bool Exec(std::string* why = nullptr) {
+    int rc = sqlite3_step(_s);
+    if (rc != SQLITE_DONE && why) *why = sqlite3_errmsg(sqlite3_db_handle(_s));
     sqlite3_reset(_s);
     return rc == SQLITE_DONE;
   }
@@ -156,6 +167,8 @@ struct ServicesDatabase::Db {
   std::string path;
   Stmt insertRun, insertEvent, insertParam, upsertProperty, insertRevenue, insertReview,
       updateReview;
+  // Transaction control prepared once: a frame's records parse no SQL.
+  Stmt begin, commit, savepoint, release, rollbackTo;
   int64_t nextSeq = 0;
   std::set<std::string> failing;  // kinds of record whose last write failed
   std::string failure;    // why the last Open failed
@@ -163,7 +176,7 @@ struct ServicesDatabase::Db {
   ~Db() { Close(); }
   void Close() {
     for (Stmt* s : {&insertRun, &insertEvent, &insertParam, &upsertProperty, &insertRevenue,
-                    &insertReview, &updateReview})
+                    &insertReview, &updateReview, &begin, &commit, &savepoint, &release, &rollbackTo})
       *s = Stmt();
     if (db) sqlite3_close(db);
     db = nullptr;
@@ -222,11 +235,17 @@ bool ServicesDatabase::Open(const std::string& path) {
   std::string why;
   if (file && !PrepareFile(path, why)) return fail(why);
   const std::string real = file ? RealFolder(path) : path;
+  SqliteMemory::Install();
   if (sqlite3_open_v2(real.c_str(), &d.db, SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),
                       nullptr) != SQLITE_OK)
     return fail(d.Error());
   sqlite3_busy_timeout(d.db, 1000);
   sqlite3_extended_result_codes(d.db, 1);
+  // Room for the prepared statements and a frame's records in SQLite's own per-connection slots,
+  // so that writing an event takes nothing from the heap.
+  sqlite3_db_config(d.db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 256);
+  // The records are written, hardly read back: a small page cache keeps a long run's memory flat.
+  sqlite3_exec(d.db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
   auto exec = [&](const char* sql) {
     return sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   };
@@ -266,8 +285,14 @@ bool ServicesDatabase::Open(const std::string& path) {
   d.insertReview =
       Stmt(d.db, "INSERT INTO review_requests(run, at, outcome) VALUES(?1, ?2, 'requested')");
   d.updateReview = Stmt(d.db, "UPDATE review_requests SET outcome = ?2, rating = ?3 WHERE id = ?1");
+  d.begin = Stmt(d.db, "BEGIN");
+  d.commit = Stmt(d.db, "COMMIT");
+  d.savepoint = Stmt(d.db, "SAVEPOINT event");
+  d.release = Stmt(d.db, "RELEASE event");
+  d.rollbackTo = Stmt(d.db, "ROLLBACK TO event");
   bool prepared = d.insertRun && d.insertEvent && d.insertParam && d.upsertProperty && d.insertRevenue &&
-                  d.insertReview && d.updateReview;
+                  d.insertReview && d.updateReview && d.begin && d.commit && d.savepoint && d.release &&
+                  d.rollbackTo;
   if (!created || !prepared) {
     std::string detail = created ? d.Error() : schemaError;
     exec("ROLLBACK");
@@ -290,7 +315,7 @@ bool ServicesDatabase::Open(const std::string& path) {
   return true;
 }
 
-bool ServicesDatabase::Stored(const std::string& kind, bool ok, const std::string& what,
+bool ServicesDatabase::Stored(const std::string& kind, bool ok, const std::function<std::string()>& what,
                               const std::string& why) {
   // One line when a kind of record starts failing and one when it works again, not one per record.
   bool failing = _db->failing.count(kind) != 0;
@@ -299,21 +324,21 @@ bool ServicesDatabase::Stored(const std::string& kind, bool ok, const std::strin
     Log::Info("services.db: " + kind + " records are stored again");
   } else if (!ok && !failing) {
     _db->failing.insert(kind);
-    Log::Error("services.db: " + what + " not stored (" + why + "); further " + kind +
+    Log::Error("services.db: " + what() + " not stored (" + why + "); further " + kind +
                " records that fail are not logged until one is stored");
   }
   return ok;
 }
 
 void ServicesDatabase::Begin() {
-  if (_db->db && sqlite3_get_autocommit(_db->db))
-    sqlite3_exec(_db->db, "BEGIN", nullptr, nullptr, nullptr);
+  if (_db->db && sqlite3_get_autocommit(_db->db)) _db->begin.Exec();
 }
 
 void ServicesDatabase::Commit() {
   if (!_db->db || sqlite3_get_autocommit(_db->db)) return;
-  if (sqlite3_exec(_db->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    Log::Error("services.db: commit failed (" + _db->Error() + "); will retry at the next frame");
+  std::string why;
+  if (!_db->commit.Exec(&why))
+    Log::Error("services.db: commit failed (" + why + "); will retry at the next frame");
 }
 
 bool ServicesDatabase::InsertEvent(const std::string& name,
@@ -321,7 +346,7 @@ bool ServicesDatabase::InsertEvent(const std::string& name,
   Db& d = *_db;
   if (!d.db) return false;
   Begin();
-  sqlite3_exec(d.db, "SAVEPOINT event", nullptr, nullptr, nullptr);
+  d.savepoint.Exec();
   bool ok =
       d.insertEvent.Reset().Bind(1, _runId).Bind(2, d.nextSeq).Bind(3, name).Bind(4, Now()).Run();
   int64_t id = sqlite3_last_insert_rowid(d.db);
@@ -329,18 +354,18 @@ bool ServicesDatabase::InsertEvent(const std::string& name,
     Stmt& s = d.insertParam.Reset().Bind(1, id).Bind(2, int64_t(i)).Bind(3, params[i].name);
     const AnalyticsValue& v = params[i].value;
     if (auto* n = std::get_if<int64_t>(&v))
-      s.Bind(4, std::string("int")).Bind(5, *n);
+      s.Bind(4, "int").Bind(5, *n);
     else if (auto* f = std::get_if<double>(&v))
-      s.Bind(4, std::string("double")).Bind(5, *f);
+      s.Bind(4, "double").Bind(5, *f);
     else
-      s.Bind(4, std::string("text")).Bind(5, std::get<std::string>(v));
+      s.Bind(4, "text").Bind(5, std::get<std::string>(v));
     ok = s.Run();
   }
   std::string why = ok ? "" : d.Error();  // before the rollback replaces the message
   // All of an event or none of it.
-  sqlite3_exec(d.db, ok ? "RELEASE event" : "ROLLBACK TO event; RELEASE event", nullptr, nullptr,
-               nullptr);
-  if (!Stored("event", ok, "event '" + name + "'", why)) return false;
+  if (!ok) d.rollbackTo.Exec();
+  d.release.Exec();
+  if (!Stored("event", ok, [&] { return "event '" + name + "'"; }, why)) return false;
   ++d.nextSeq;
   return true;
 }
@@ -350,7 +375,7 @@ bool ServicesDatabase::SetUserProperty(const std::string& name, const std::strin
   if (!d.db) return false;
   Begin();
   bool ok = d.upsertProperty.Reset().Bind(1, name).Bind(2, value).Bind(3, _runId).Run();
-  return Stored("user property", ok, "user property '" + name + "'", ok ? "" : d.Error());
+  return Stored("user property", ok, [&] { return "user property '" + name + "'"; }, ok ? "" : d.Error());
 }
 
 bool ServicesDatabase::InsertRevenue(const AdRevenueRecord& r) {
@@ -367,7 +392,7 @@ bool ServicesDatabase::InsertRevenue(const AdRevenueRecord& r) {
                 .Bind(7, r.adUnit)
                 .Bind(8, r.placement)
                 .Run();
-  return Stored("ad revenue", ok, "ad revenue record", ok ? "" : d.Error());
+  return Stored("ad revenue", ok, [] { return std::string("ad revenue record"); }, ok ? "" : d.Error());
 }
 
 int64_t ServicesDatabase::InsertReviewRequest() {
@@ -375,7 +400,7 @@ int64_t ServicesDatabase::InsertReviewRequest() {
   if (!d.db) return 0;
   Begin();
   bool ok = d.insertReview.Reset().Bind(1, _runId).Bind(2, Now()).Run();
-  if (!Stored("review", ok, "review request", ok ? "" : d.Error())) return 0;
+  if (!Stored("review", ok, [] { return std::string("review request"); }, ok ? "" : d.Error())) return 0;
   return sqlite3_last_insert_rowid(d.db);
 }
 
@@ -390,7 +415,7 @@ bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome,
   else
     s.BindNull(3);
   bool ok = s.Run();
-  return Stored("review", ok, "review outcome", ok ? "" : d.Error());
+  return Stored("review", ok, [] { return std::string("review outcome"); }, ok ? "" : d.Error());
 }
 
 std::vector<ServicesDatabase::StoredEvent> ServicesDatabase::ReadEvents(int64_t run) const {

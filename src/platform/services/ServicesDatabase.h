@@ -5,6 +5,7 @@
 // unwritable is left alone and the run records in memory.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,7 +56,7 @@ class ServicesDatabase {
   struct Db;
   bool Open(const std::string& path);
   // Logs the first failure of a kind of record and its recovery; returns ok.
-  bool Stored(const std::string& kind, bool ok, const std::string& what, const std::string& why);
+  bool Stored(const std::string& kind, bool ok, const std::function<std::string()>& what, const std::string& why);
   void Begin();
 
   std::unique_ptr<Db> _db;

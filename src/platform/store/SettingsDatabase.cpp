@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "platform/store/SqliteMemory.h"
 
 namespace wf {
 
@@ -194,6 +195,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
   // may well be one (a data folder on another disk), only the file itself may not.
   std::string real = RealFolder(path);
 
+  SqliteMemory::Install();
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(real.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -201,6 +203,8 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
   if (rc != SQLITE_OK) return Fail(rc, "opening it", why);
   sqlite3_extended_result_codes(_db.get(), 1);
   sqlite3_busy_timeout(_db.get(), OPEN_WAIT_MS);
+  // Room for the statements and a commit in SQLite's own slots: a save takes nothing from the heap.
+  sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 128);
   // Until the file has passed its checks nothing may write to it, not even the checkpoint at
   // close that would fold an old log into a file about to be moved aside.
   sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -271,6 +275,8 @@ SettingsDatabase::OpenStatus SettingsDatabase::SetUp(bool fresh, std::string& wh
   // A crash of the process loses nothing committed; a power cut may lose the last commits only.
   rc = sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "setting it up", why);
+  // A few dozen small rows: a small page cache is plenty and stays small.
+  sqlite3_exec(_db.get(), "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
   if (fresh) {
     rc = sqlite3_exec(_db.get(), SCHEMA, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "creating its table", why);
@@ -338,18 +344,19 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
   }
   if (!Step(_begin, why)) return false;
   bool ok = !deleteAll || Step(_deleteAll, why);
+  // Keys and values are bound in place: they outlive each statement's step.
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
     const std::string& key = it->first;
     if (!it->second) {
       ok = Bound(_delete, sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()),
-                                            SQLITE_TRANSIENT),
+                                            SQLITE_STATIC),
                  why) &&
            Step(_delete, why);
       continue;
     }
     const Value& v = *it->second;
     sqlite3_stmt* u = _upsert.get();
-    int rc = sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(u, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(u, 2, TypeName(v), -1, SQLITE_STATIC);
     if (rc != SQLITE_OK) {
     } else if (auto* i = std::get_if<int32_t>(&v)) {
@@ -358,7 +365,7 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
       rc = sqlite3_bind_double(u, 3, static_cast<double>(*f));
     } else {
       const std::string& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(u, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     ok = Bound(_upsert, rc, why) && Step(_upsert, why);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/scene/CallbackList.h"
 #include "platform/tween/TweenHandle.h"
@@ -242,6 +243,27 @@ void TweenNode::Complete() {
   if (_complete && _autoKill) Kill(false);
 }
 
+// The nodes one kill marks, in order: a plain tween or a short sequence needs no heap.
+struct TweenNode::KillList {
+  void Add(TweenNode* n) {
+    if (_count < _inline.size()) {
+      _inline[_count++] = n;
+      return;
+    }
+    if (_spill.empty()) _spill.assign(_inline.begin(), _inline.end());
+    _spill.push_back(n);
+    ++_count;
+  }
+  std::span<TweenNode* const> nodes() const {
+    return _spill.empty() ? std::span<TweenNode* const>(_inline.data(), _count) : std::span<TweenNode* const>(_spill);
+  }
+
+ private:
+  std::array<TweenNode*, 8> _inline{};
+  size_t _count = 0;
+  std::vector<TweenNode*> _spill;
+};
+
 void TweenNode::Kill(bool complete) {
   if (_killed || _parent) return;
   if (!CheckLink()) return;
@@ -250,10 +272,10 @@ void TweenNode::Kill(bool complete) {
     if (_killed) return;
   }
   ++_epoch;
-  std::vector<TweenNode*> killed;
+  KillList killed;
   MarkKilled(killed);
   // Kill handlers of the elements first, then the node's own.
-  for (TweenNode* n : killed) {
+  for (TweenNode* n : killed.nodes()) {
     auto& slot = n->_handlers[static_cast<size_t>(TweenEvent::Kill)];
     if (!slot.fn || (slot.owned && !slot.owner)) continue;
     Handler h = slot.fn;
@@ -268,17 +290,17 @@ void TweenNode::Kill(bool complete) {
 void TweenNode::KillSilently() {
   if (_killed) return;
   ++_epoch;
-  std::vector<TweenNode*> killed;
+  KillList killed;
   MarkKilled(killed);
 }
 
-void TweenNode::MarkKilled(std::vector<TweenNode*>& killed) {
+void TweenNode::MarkKilled(KillList& killed) {
   std::vector<TweenNode*> nested;
   CollectNested(nested);
   for (TweenNode* n : nested) n->MarkKilled(killed);
   _killed = true;
   ReleaseSlot();
-  killed.push_back(this);
+  killed.Add(this);
 }
 
 void TweenNode::Restart() {

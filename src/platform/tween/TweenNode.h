@@ -139,7 +139,8 @@ class TweenNode {
   bool MoveTo(double target, const Pass& pass, bool finishing);
   bool ApplyChecked(double t, bool backwards, const Pass* pass, bool finishing);
   bool EndLoop(const Pass& pass, bool last);
-  void MarkKilled(std::vector<TweenNode*>& killed);
+  struct KillList;
+  void MarkKilled(KillList& killed);
   void ReleaseSlot();
 
   struct HandlerSlot {

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIRect.h"
 
@@ -35,6 +36,7 @@ void SyncTree(GameObject& obj, const UIBox& objRect) {
     auto* r = child->GetComponent<UIRect>();
     if (r) r->SyncIn(objRect);
     SyncTree(*child, r ? r->RectIn(objRect) : UIRect::RectOf(*child));
+    child->transform().ClearTouchedSinceLayout();  // after its own writes and its children's
   }
 }
 }  // namespace
@@ -45,11 +47,20 @@ void Canvas::Layout(glm::vec2 screenSize) {
   // Only write what changed: every pose write bumps the tree's version.
   float s = scaleFactor();
   Transform& t = transform();
+  const uint64_t structure = world().structureVersion();
+  if (_laidOut && _laidOutScreen == _screenSize && _laidOutScale == s && _laidOutStructure == structure &&
+      !t.touchedSinceLayout())
+    return;
   glm::vec3 pos(_screenSize * 0.5f, 0.0f);
   if (t.localPosition() != pos) t.SetLocalPosition(pos);
   if (t.localScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
   if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
   SyncTree(gameObject(), rect());
+  t.ClearTouchedSinceLayout();
+  _laidOut = true;
+  _laidOutScreen = _screenSize;
+  _laidOutScale = s;
+  _laidOutStructure = structure;
 }
 
 }  // namespace wf

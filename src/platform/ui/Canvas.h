@@ -2,6 +2,8 @@
 // units below it are screen pixels (origin bottom-left), scaled by the CanvasScaler on the same
 // object; its rectangle is the whole screen in canvas units. Owns nothing but that placement.
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
@@ -26,12 +28,18 @@ class Canvas final : public Component {
   // No canvas above it: only root canvases are laid out and drawn (nested ones are elements).
   bool isRootCanvas() const;
 
-  // Places the canvas over a screen of this size and lays out every element below it.
+  // Places the canvas over a screen of this size and lays out every element below it; nothing
+  // when neither the screen, the scale, the scene's structure nor any pose or rectangle below it
+  // changed since the last time.
   void Layout(glm::vec2 screenSize);
 
  private:
   int _sortingOrder = 0;
   glm::vec2 _screenSize{540.0f, 960.0f};
+  bool _laidOut = false;
+  glm::vec2 _laidOutScreen{0.0f};
+  float _laidOutScale = 0;
+  uint64_t _laidOutStructure = 0;
 };
 
 }  // namespace wf

@@ -61,19 +61,33 @@ void Execute(GameObject* obj, F&& call) {
   }
 }
 
+using Roles = std::unordered_map<const std::type_info*, uint8_t>;
+enum Role : uint8_t { GRAPHIC = 1, HANDLER = 2, ALPHA_GROUP = 4 };
+
+uint8_t RoleOf(Component* p, Roles& roles) {
+  const std::type_info* type = &typeid(*p);
+  if (auto it = roles.find(type); it != roles.end()) return it->second;
+  uint8_t r = 0;
+  if (dynamic_cast<UIGraphic*>(p)) r |= GRAPHIC;
+  if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
+      dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
+      dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IDragHandler*>(p))
+    r |= HANDLER;
+  if (dynamic_cast<UIAlphaGroup*>(p)) r |= ALPHA_GROUP;
+  roles.emplace(type, r);
+  return r;
+}
+
 // Catches the pointer: a graphic that is a raycast target, or any enabled control.
-bool IsHitTarget(const GameObject& o) {
+bool IsHitTarget(const GameObject& o, Roles& roles) {
   for (auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    Component* p = c.get();
-    if (auto* g = dynamic_cast<UIGraphic*>(p)) {
-      if (g->raycastTarget()) return true;
+    const uint8_t r = RoleOf(c.get(), roles);
+    if (r & GRAPHIC) {
+      if (static_cast<UIGraphic*>(c.get())->raycastTarget()) return true;
       continue;
     }
-    if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
-        dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
-        dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IDragHandler*>(p))
-      return true;
+    if (r & HANDLER) return true;
   }
   return false;
 }
@@ -87,17 +101,27 @@ void OwnGroups(const GameObject& o, float& alpha, bool& blocks) {
     }
 }
 
+void OwnGroups(const GameObject& o, float& alpha, bool& blocks, Roles& roles) {
+  for (auto& c : o.components())
+    if (RoleOf(c.get(), roles) & ALPHA_GROUP)
+      if (auto* g = static_cast<const UIAlphaGroup*>(c.get()); g->enabled()) {
+        alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
+        blocks = blocks && g->blocksRaycasts();
+      }
+}
+
+
 bool HasRect(const GameObject& o) { return o.GetComponent<UIRect>() || IsRootCanvasObject(o); }
 
-void RaycastWalk(GameObject& o, bool blocks, glm::vec2 p, GameObject*& top) {
+void RaycastWalk(GameObject& o, bool blocks, glm::vec2 p, GameObject*& top, Roles& roles) {
   if (!o.activeInHierarchy()) return;
   float alpha = 1;
-  OwnGroups(o, alpha, blocks);
+  OwnGroups(o, alpha, blocks, roles);
   if (!blocks) return;  // nothing below a group that lets the pointer through catches it
-  if (HasRect(o) && IsHitTarget(o) &&
+  if (HasRect(o) && IsHitTarget(o, roles) &&
       UIGeometry::HitTest(o.transform().localToWorldMatrix(), UIRect::RectOf(o), p))
     top = &o;
-  for (auto& child : o.childObjects()) RaycastWalk(*child, blocks, p, top);
+  for (auto& child : o.childObjects()) RaycastWalk(*child, blocks, p, top, roles);
 }
 
 void DrawWalk(GameObject& o, float alpha, UIPainter& painter) {
@@ -139,7 +163,7 @@ void UIEventSystem::Layout() {
 
 GameObject* UIEventSystem::Raycast(glm::vec2 p) const {
   GameObject* top = nullptr;
-  for (Canvas* c : Canvases()) RaycastWalk(c->gameObject(), true, p, top);
+  for (Canvas* c : Canvases()) RaycastWalk(c->gameObject(), true, p, top, _uiRoles);
   return top;
 }
 

@@ -3,6 +3,8 @@
 // drag, up, click and exit to the controls that handle them, and keeps the selected object.
 // Also draws every canvas through ImGui draw lists when an ImGui frame is open.
 #pragma once
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -65,6 +67,9 @@ class UIEventSystem final : public WorldSystem {
   glm::vec2 _pressPosition{0.0f};
   glm::vec2 _lastPosition{0.0f};
   mutable std::vector<Canvas*> _canvases;  // kept so that a frame allocates nothing
+  // What each component type is to the pointer (graphic, handler, alpha group), worked out once
+  // per type: the hit test asks it of every component under the pointer every frame.
+  mutable std::unordered_map<const std::type_info*, uint8_t> _uiRoles;
 };
 
 }  // namespace wf

@@ -62,6 +62,7 @@ glm::vec2 UIRect::PulledPositionIn(const UIBox& parentRect) const {
 glm::vec2 UIRect::anchoredPosition() const { return PulledPosition(); }
 
 void UIRect::Push() {
+  transform().MarkTouchedSinceLayout();  // anchors and size move the children too
   if (DrivenByCanvas()) return;
   glm::vec3 local = transform().localPosition();
   glm::vec2 want = AnchorReference() + _anchoredPosition;

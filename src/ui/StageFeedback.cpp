@@ -1,6 +1,7 @@
 #include "ui/StageFeedback.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
@@ -47,7 +48,7 @@ void StageFeedback::OnStageChanged(GameStage* stage) {
   _clearAge = -1;
   // Read once per stage: the stored number moves on at the clear, before the next stage shows.
   bool normal = GameDataManager::GetGameMode() == GameMode::main;
-  _stageLabel = stage && normal ? "STAGE " + std::to_string(SaveDataManager::GetCurrentStage() + 1) : "";
+  _stageLabel = stage && normal ? "STAGE " + std::to_string(int64_t{SaveDataManager::GetCurrentStage()} + 1) : "";
 }
 
 // Every enemy of the stage, targets or not: each break is a kill moment.

@@ -112,5 +112,45 @@ TEST_F(CameraTest, MainIsTheUsableCameraNamedMainCamera) {
   EXPECT_EQ(Camera::Current(), nullptr) << "no camera is current outside rendering";
 }
 
+// A horizontal view keeps the same sideways extent on every portrait screen: a point at the edge
+// of the kept view lands at the screen's edge, and the vertical view never drops below its own
+// setting (a 3:4 tablet sees more sideways instead of less upward).
+TEST_F(CameraTest, HorizontalViewKeepsTheSidesOnEveryAspect) {
+  struct Case {
+    int w, h;
+    float expectVertical;  // degrees
+  };
+  const float tan20 = std::tan(glm::radians(20.0f));
+  const Case cases[] = {
+      {540, 960, glm::degrees(2 * std::atan(tan20 * 960 / 540.f))},   // 9:16
+      {443, 960, glm::degrees(2 * std::atan(tan20 * 960 / 443.f))},   // 9:19.5
+      {411, 960, glm::degrees(2 * std::atan(tan20 * 960 / 411.f))},   // 9:21
+      {720, 960, 64.0f},                                               // 3:4: the vertical floor
+  };
+  for (const Case& c : cases) {
+    Camera* cam = MakeCamera("Main Camera", {0, 0, 0}, {0, 0, 0});
+    cam->SetFieldOfView(64);
+    cam->SetHorizontalFieldOfView(40);
+    cam->SetPixelSize(c.w, c.h);
+    EXPECT_NEAR(cam->verticalFieldOfView(), c.expectVertical, 1e-3f) << c.w << "x" << c.h;
+    // A point 20 degrees to the side at depth 10 is on screen, near its right edge, wherever the
+    // kept view is the narrower one.
+    glm::vec3 s = cam->WorldToScreenPoint({10 * tan20 * 0.98f, 0, 10});
+    EXPECT_GT(s.x, 0) << c.w << "x" << c.h;
+    EXPECT_LT(s.x, static_cast<float>(c.w)) << c.w << "x" << c.h;
+    if (c.w < 720) {
+      EXPECT_GT(s.x, c.w * 0.95f) << "the kept view fills the width: " << c.w << "x" << c.h;
+    }
+    // The projection and the pixel conversions agree on the widened view.
+    Ray r = cam->ScreenPointToRay(s.x, s.y);
+    EXPECT_NEAR(r.direction.x / r.direction.z, tan20 * 0.98f, 1e-3f) << c.w << "x" << c.h;
+    world.Destroy(&cam->gameObject());
+    world.Frame(1 / 60.f);
+  }
+  Camera* plain = MakeCamera("Other", {0, 0, 0}, {0, 0, 0});
+  plain->SetFieldOfView(50);
+  EXPECT_FLOAT_EQ(plain->verticalFieldOfView(), 50) << "without a horizontal view the vertical one stands";
+}
+
 }  // namespace
 }  // namespace wf

@@ -23,6 +23,7 @@ bool IsUsableMain(Camera* c, World& world) {
 
 void Camera::Describe(ComponentFields<Camera>& f) {
   f.Field("fieldOfView", &Camera::_fieldOfView)
+      .Field("horizontalFieldOfView", &Camera::_horizontalFieldOfView)
       .Field("nearClipPlane", &Camera::_nearClipPlane)
       .Field("farClipPlane", &Camera::_farClipPlane)
       .Field("backgroundColor", &Camera::_backgroundColor);
@@ -59,6 +60,13 @@ void Camera::SetPixelSize(int width, int height) {
   _pixelHeight = std::max(1, height);
 }
 
+float Camera::verticalFieldOfView() const {
+  if (_horizontalFieldOfView <= 0) return _fieldOfView;
+  float h = std::clamp(_horizontalFieldOfView, 1.0f, 170.0f);
+  float fromHorizontal = glm::degrees(2.0f * std::atan(std::tan(glm::radians(h) * 0.5f) / aspect()));
+  return std::clamp(std::max(_fieldOfView, fromHorizontal), 1.0f, 170.0f);
+}
+
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   glm::mat4 world = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
@@ -69,11 +77,11 @@ glm::mat4 Camera::projectionMatrix() const {
   // Left-handed: camera space looks along +z, which the projection keeps unmirrored.
   float nearPlane = std::max(1e-4f, _nearClipPlane);
   float farPlane = std::max(nearPlane * 1.001f, _farClipPlane);
-  return glm::perspectiveLH_NO(glm::radians(_fieldOfView), aspect(), nearPlane, farPlane);
+  return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearPlane, farPlane);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(float x, float y, float depth) const {
-  float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+  float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
   float nx = 2.0f * x / _pixelWidth - 1.0f;
   float ny = 2.0f * y / _pixelHeight - 1.0f;
   glm::vec3 local(nx * tanHalf * aspect() * depth, ny * tanHalf * depth, depth);
@@ -85,7 +93,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const Transform& t = transform();
   glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
   float depth = local.z;
-  float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+  float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
   float d = std::abs(depth) < 1e-12f ? 1e-12f : depth;
   float nx = local.x / (d * tanHalf * aspect());
   float ny = local.y / (d * tanHalf);

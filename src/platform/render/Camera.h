@@ -26,6 +26,12 @@ class Camera : public Component {
 
   float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+  // The horizontal view to keep whatever the aspect (degrees; 0 = none). Tall screens then see
+  // more above and below instead of losing the sides.
+  float horizontalFieldOfView() const { return _horizontalFieldOfView; }
+  void SetHorizontalFieldOfView(float degrees) { _horizontalFieldOfView = degrees; }
+  // The vertical view drawn: fieldOfView, widened where the horizontal view needs it.
+  float verticalFieldOfView() const;
   float nearClipPlane() const { return _nearClipPlane; }
   float farClipPlane() const { return _farClipPlane; }
   void SetClipPlanes(float nearPlane, float farPlane);
@@ -56,6 +62,7 @@ class Camera : public Component {
 
  private:
   float _fieldOfView = 60;
+  float _horizontalFieldOfView = 0;
   float _nearClipPlane = 0.3f;
   float _farClipPlane = 1000;
   Color _backgroundColor = Color::FromBytes(49, 77, 121);

@@ -1,6 +1,7 @@
 // The shipped stages: every template in assets/stages builds, names one to four target hubs,
-// stands on a "Floor" inside "Wall"s, and its enemies come to rest on the floor rather than
-// falling through it. Bundles are checked against the files that exist.
+// stands on a "Floor" with a kill volume below it (a body that falls off the set still dies),
+// keeps harmless "Wall"s to a few, and its enemies come to rest on the floor rather than falling
+// through it. Bundles are checked against the files that exist.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "stages/GameStage.h"
+#include "stages/KillVolume.h"
 
 namespace wf {
 namespace {
@@ -86,12 +88,24 @@ TEST_P(StageAssetsTest, BuildsWithTargetsFloorAndWallsAndItsEnemiesLandOnTheFloo
   std::vector<Collider*> colliders;
   obj->GetComponentsInChildren(colliders);
   int floors = 0, walls = 0;
+  float lowestFloorTop = 1e9f;
   for (Collider* c : colliders) {
-    if (c->gameObject().layer() == Layers::NameToLayer("Floor")) ++floors;
+    if (c->isTrigger()) continue;
+    if (c->gameObject().layer() == Layers::NameToLayer("Floor")) {
+      ++floors;
+      lowestFloorTop = std::min(lowestFloorTop, c->bounds().max.y);
+    }
     if (c->gameObject().layer() == Layers::NameToLayer("Wall")) ++walls;
   }
   EXPECT_GE(floors, 1);
-  EXPECT_GE(walls, 3);
+  EXPECT_LE(walls, 2) << "walls that never hurt are for the few places the design wants them";
+  std::vector<KillVolume*> volumes;
+  obj->GetComponentsInChildren(volumes);
+  bool below = false;
+  for (KillVolume* v : volumes)
+    if (Collider* c = v->GetComponent<Collider>(); c && c->isTrigger() && c->bounds().max.y < lowestFloorTop)
+      below = true;
+  EXPECT_TRUE(below) << "no kill volume below the floor: a body that falls off the set would live on";
 
   stage->Initialize();
   ASSERT_EQ(stage->GetHumanNum(), int(hubs));
@@ -142,6 +156,30 @@ TEST_P(StageAssetsTest, SlammingEveryTargetIntoTheFloorClearsTheStage) {
     ASSERT_NE(stage->GetHuman(0), h) << "a slammed enemy did not break";
   }
   world.Frame(1 / 60.f);
+  EXPECT_EQ(clears, 1);
+  world.Clear();
+}
+
+// A body that leaves the set dies: with the whole set gone (floors, props, walls), each enemy
+// falls and the kill volume below breaks it, so the stage still clears.
+TEST_P(StageAssetsTest, EnemiesThatFallOffTheSetDieAndTheStageClears) {
+  auto prefab = db->FindPrefab(GetParam());
+  ASSERT_TRUE(prefab);
+  World world(db);
+  world.AddSystem<TweenScheduler>();
+  world.AddSystem<PhysicsWorld>();
+  GameObject* obj = world.Instantiate(*prefab);
+  auto* stage = obj->GetComponent<GameStage>();
+  int clears = 0;
+  stage->SetOnClearCallBack([&] { ++clears; });
+  stage->Initialize();
+  for (int i = 0; i < 60; ++i) world.Frame(1 / 60.f);
+  std::vector<Collider*> colliders;
+  obj->GetComponentsInChildren(colliders);
+  for (Collider* c : colliders)
+    if (!c->isTrigger() && !c->gameObject().GetComponentInParent<Human>()) c->gameObject().SetActive(false);
+  for (int i = 0; i < 360 && clears == 0; ++i) world.Frame(1 / 60.f);
+  EXPECT_EQ(stage->GetHumanNum(), 0) << "an enemy fell off the set and lives on";
   EXPECT_EQ(clears, 1);
   world.Clear();
 }

@@ -38,12 +38,13 @@ glm::vec2 AutoPlayer::ScreenSize() const {
   return {540, 960};
 }
 
-bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
+bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   GameStage* stage = GameDataManager::GetStage();
   Camera* camera = Camera::Main(_world);
   if (!stage || !camera) return false;
   const glm::vec2 size = ScreenSize();
   std::vector<glm::vec2> targets;  // one on-screen part of each live target
+  size_t shooters = 0;             // how many of them, at the front, are gunmen
   std::vector<Human*> order;
   for (int i = 0; i < stage->GetHumanNum(); ++i)
     if (Human* h = stage->GetHuman(i); h && !h->IsDead()) order.push_back(h);
@@ -64,15 +65,22 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
         break;
       }
     }
-    if (best) targets.push_back(*best);
+    if (best) {
+      targets.push_back(*best);
+      if (!_ignoreShooters && ArmedEnemyScout::IsShooter(*h)) ++shooters;
+    }
   }
   if (targets.empty()) return false;
-  press = targets.front();
+  // The seed picks which target (a gunman while there is one) and how the fling leans, so that
+  // runs with other seeds land bodies in other places.
+  const size_t choices = shooters > 0 ? shooters : targets.size();
+  size_t pick = std::uniform_int_distribution<size_t>(0, choices - 1)(_random);
+  press = targets[pick];
   // Fling into another enemy when there is one, else down into the floor.
   if (targets.size() > 1 && _throws % 2 == 1) {
-    fling = glm::normalize(targets[1] - press + glm::vec2(0.001f, 0));
+    fling = glm::normalize(targets[(pick + 1) % targets.size()] - press + glm::vec2(0.001f, 0));
   } else {
-    float side = (_throws % 3 == 2) ? 0.6f : 0.15f;
+    float side = std::uniform_real_distribution<float>(0.05f, 0.7f)(_random);
     fling = glm::normalize(glm::vec2(press.x < size.x / 2 ? side : -side, -1.0f));
   }
   return true;

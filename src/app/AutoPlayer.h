@@ -4,6 +4,7 @@
 // into another enemy), releases, and repeats until the stage is cleared. A stage that takes too
 // long is restarted with the undo button. Gunmen come first and a bullet flying at the player is
 // caught and thrown at an enemy, unless told to ignore shooters (then it leaves gunmen alone).
+// The seed varies which target is thrown and how.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,7 @@ class AutoPlayer final : public PointerSource {
  private:
   enum class Phase { Wait, Hold, Swipe, Release };
   // A body part of a live target on screen (pixels), and where to fling it to.
-  bool PickThrow(glm::vec2& press, glm::vec2& fling) const;
+  bool PickThrow(glm::vec2& press, glm::vec2& fling);
   // A bullet flying at the player, on screen, to catch and throw at the first target.
   bool PickBullet(glm::vec2& press, glm::vec2& fling) const;
   std::optional<glm::vec2> UndoButton() const;

@@ -12,6 +12,7 @@
 #include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
 #include "app/StoredKeys.h"
+#include "app/StageClock.h"
 #include "app/UIStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -131,6 +132,7 @@ void GameSession::AddSystems() {
   _audio = &w.AddSystem<AudioSystem>(_window == nullptr);
   if (_options.dumpState) _buttons = &w.AddSystem<ButtonDump>();
   if (_options.dumpState) _endlessRuns = &w.AddSystem<EndlessRunDump>();
+  if (_options.dumpState) _stageClock = &w.AddSystem<StageClock>();
 }
 
 bool GameSession::Setup(std::string& error) {
@@ -312,6 +314,7 @@ void GameSession::FillDump(StateDump& dump) const {
   if (_audio) _audio->Dump(dump);
   if (_buttons) _buttons->Fill(*_world, dump);
   if (_endlessRuns) _endlessRuns->Fill(*_world, dump);
+  if (_stageClock) _stageClock->Fill(dump);
   FillGameDump(*_world, dump);
   FillUIStateDump(*_world, dump);
 }

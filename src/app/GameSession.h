@@ -21,6 +21,7 @@ class Services;
 class ButtonDump;
 class EndlessRunDump;
 class Renderer;
+class StageClock;
 
 class GameSession {
  public:
@@ -62,6 +63,7 @@ class GameSession {
   uint32_t _seed = 0;
   ButtonDump* _buttons = nullptr;  // with --dump-state
   EndlessRunDump* _endlessRuns = nullptr;  // with --dump-state
+  StageClock* _stageClock = nullptr;  // with --dump-state
 };
 
 }  // namespace wf

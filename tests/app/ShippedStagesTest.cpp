@@ -1,0 +1,151 @@
+// Every shipped stage through the built program: each target is on screen at the stage's start
+// on a tall phone and on a tablet, and the bot clears every stage of every bundle in turn within
+// a bound of game frames, over several seeds, without undo (no stage can lock).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppProcess.h"
+#include "app/ScratchFolder.h"
+
+namespace wf::test {
+namespace {
+
+using nlohmann::json;
+
+// A stage may take this many frames (1/60 s each) from its first frame to its clear.
+constexpr int64_t CLEAR_BOUND_FRAMES = 1200;
+
+const json* FindKey(const json& j, const std::string& key) {
+  if (j.is_object()) {
+    if (auto it = j.find(key); it != j.end()) return &*it;
+    for (auto& [k, v] : j.items())
+      if (const json* f = FindKey(v, key)) return f;
+  } else if (j.is_array()) {
+    for (const json& v : j)
+      if (const json* f = FindKey(v, key)) return f;
+  }
+  return nullptr;
+}
+
+// The stage template names of each bundle, as the game scene lists them.
+std::vector<std::vector<std::string>> Bundles() {
+  std::ifstream in(std::string(WEBFLING_SOURCE_ASSETS) + "/scenes/game.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  json scene = json::parse(text.str(), nullptr, false, true);
+  std::vector<std::vector<std::string>> bundles;
+  if (const json* list = FindKey(scene, "_levelBundleList"))
+    for (const json& b : *list) bundles.push_back(b["list"].get<std::vector<std::string>>());
+  return bundles;
+}
+
+json RunDump(std::vector<std::string> args, AppResult& r) {
+  ScratchFolder dir;
+  args.insert(args.end(), {"--headless", "--data-dir", dir.path(), "--dump-state"});
+  r = AppProcess().SetTimeout(300).Run(args);
+  return json::parse(r.out, nullptr, false);
+}
+
+TEST(ShippedStages, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
+  auto bundles = Bundles();
+  ASSERT_GE(bundles.size(), 2u);
+  const std::pair<int, int> windows[] = {{443, 960}, {720, 960}};
+  for (size_t b = 0; b < bundles.size(); ++b)
+    for (size_t i = 0; i < bundles[b].size(); ++i)
+      for (auto [w, h] : windows) {
+        const std::string where = "bundle " + std::to_string(b) + " stage " + std::to_string(i) + " (" +
+                                  bundles[b][i] + ") at " + std::to_string(w) + "x" + std::to_string(h);
+        AppResult r;
+        json dump = RunDump({"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h),
+                             "--set", "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
+                            r);
+        ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
+        const json& targets = dump["game"]["stage"]["targets"];
+        EXPECT_FALSE(targets.empty()) << where;
+        for (const json& t : targets)
+          for (auto& [part, p] : t["parts"].items()) {
+            float x = p[0], y = p[1], z = p[2];
+            EXPECT_TRUE(z > 0 && x > 0 && x < w && y > 0 && y < h)
+                << where << ": " << part << " of a target is at (" << x << ", " << y << ", depth " << z << ")";
+          }
+      }
+}
+
+// The corner controls of the game screen stay on screen and apart on every portrait width the
+// game supports, down to 360 pixels.
+TEST(ShippedStages, CornerControlsStayOnScreenAndApartDownTo360Wide) {
+  const std::pair<int, int> windows[] = {{360, 640}, {360, 780}, {443, 960}, {540, 960}, {720, 960}};
+  for (auto [w, h] : windows) {
+    const std::string where = std::to_string(w) + "x" + std::to_string(h);
+    AppResult r;
+    json dump = RunDump({"--frames", "30", "--seed", "1", "--window", where}, r);
+    ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
+    struct Box {
+      std::string name;
+      float l, b, r, t;
+    };
+    std::vector<Box> boxes;
+    for (auto& [name, c] : dump["ui"]["buttons"].items()) {
+      const json& rc = c["rect"];
+      float width = rc["width"], height = rc["height"];
+      // Drawn controls only: the testers' keys are unseen hit areas, closed popups have no size.
+      if (!c.value("active", false) || width <= 0 || height <= 0 || name.rfind("DebugMenu/", 0) == 0) continue;
+      boxes.push_back({name, rc["left"], rc["bottom"], rc["left"].get<float>() + width, rc["bottom"].get<float>() + height});
+    }
+    EXPECT_GE(boxes.size(), 2u) << where;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.l >= 0 && a.b >= 0 && a.r <= w && a.t <= h) << where << ": " << a.name << " leaves the screen";
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& o = boxes[j];
+        EXPECT_FALSE(a.l < o.r && o.l < a.r && a.b < o.t && o.b < a.t) << where << ": " << a.name << " overlaps " << o.name;
+      }
+    }
+  }
+}
+
+TEST(ShippedStages, TheBotClearsEveryStageOfEveryBundleWithinTheBound) {
+  auto bundles = Bundles();
+  ASSERT_GE(bundles.size(), 2u);
+  for (size_t b = 0; b < bundles.size(); ++b)
+    for (uint32_t seed : {3u, 17u, 42u}) {
+      const int64_t n = static_cast<int64_t>(bundles[b].size());
+      const std::string run = "bundle " + std::to_string(b) + ", seed " + std::to_string(seed);
+      // Time enough for every stage at the bound, with the two seconds between stages.
+      const int seconds = static_cast<int>(n * (CLEAR_BOUND_FRAMES / 60 + 3));
+      AppResult r;
+      json dump = RunDump({"--autoplay", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
+                           "--set", "Level_Bundle=" + std::to_string(b)},
+                          r);
+      ASSERT_TRUE(dump.is_object()) << run << "\n" << r.err;
+      EXPECT_EQ(dump.value("errors", json()), json(0)) << run << "\n" << r.err;
+      const json& stages = dump["stages"];
+      for (const json& left : stages["left"])
+        ADD_FAILURE() << run << ": stage " << left["stage"] << " (" << left["id"].get<std::string>()
+                      << ") was left uncleared after " << left["frames"] << " frames with " << left["targets"]
+                      << " targets alive";
+      const json& clears = stages["clears"];
+      for (int64_t k = 0; k < n; ++k) {
+        const std::string stage = "stage " + std::to_string(k + 1) + " (" + bundles[b][k] + ")";
+        if (k >= static_cast<int64_t>(clears.size())) {
+          const json& inPlay = stages["inPlay"];
+          ADD_FAILURE() << run << ": " << stage << " never cleared"
+                        << (inPlay.is_object() ? "; " + std::to_string(inPlay["targets"].get<int>()) +
+                                                     " targets alive after " +
+                                                     std::to_string(inPlay["frames"].get<int64_t>()) + " frames"
+                                               : std::string());
+          break;
+        }
+        EXPECT_EQ(clears[k]["stage"], json(k + 1)) << run << ": stages are cleared in turn";
+        EXPECT_LE(clears[k]["frames"].get<int64_t>(), CLEAR_BOUND_FRAMES)
+            << run << ": " << stage << " took " << clears[k]["frames"] << " frames";
+      }
+    }
+}
+
+}  // namespace
+}  // namespace wf::test

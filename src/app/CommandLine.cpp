@@ -33,6 +33,7 @@ const char* Usage() {
          "  --screenshot PATH       write a PNG of the screen (at the last frame)\n"
          "  --at-frame N            take the screenshot at frame N\n"
          "  --scene NAME            open this scene instead of the game\n"
+         "  --previews DIR          write a picture of every stage of every bundle and a contact sheet\n"
          "  --dump-state            print a JSON summary on exit\n"
          "  --validate-assets       check every asset and exit (2 on errors)\n"
          "  --help                  show this text\n";
@@ -136,6 +137,7 @@ void AddOptions(CLI::App& app, Options& o) {
   value("--record", [&o](const std::string& v) { o.recordFile = v; });
   value("--screenshot", [&o](const std::string& v) { o.screenshotPath = v; });
   value("--scene", [&o](const std::string& v) { o.scene = v; });
+  value("--previews", [&o](const std::string& v) { o.previewsDir = v; });
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct Options {
   std::optional<long> screenshotFrame;
   int windowWidth = 540;
   int windowHeight = 960;
+  std::string previewsDir;  // --previews: pictures of every stage, then exit
   std::string scene;  // scene to open (default: the game scene, else the demo)
 };
 

@@ -13,6 +13,7 @@
 #include "app/GameStateDump.h"
 #include "app/StoredKeys.h"
 #include "app/StageClock.h"
+#include "app/StagePreviews.h"
 #include "app/UIStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
@@ -157,6 +158,10 @@ bool GameSession::Setup(std::string& error) {
     return false;
   }
   OpenWindow();
+  if (!_window && !_options.previewsDir.empty()) {
+    error = "--previews needs a window or SDL_VIDEODRIVER=offscreen, and none could be opened";
+    return false;
+  }
   if (!_window && !_options.screenshotPath.empty()) {
     error = "--screenshot needs a window or SDL_VIDEODRIVER=offscreen, and none could be opened";
     return false;
@@ -277,7 +282,13 @@ int GameSession::Run() {
     std::fprintf(stderr, "webfling: %s\n", error.c_str());
     return 2;
   }
-  if (_window)
+  if (!_options.previewsDir.empty()) {
+    StagePreviews previews(*_world, *_world->GetSystem<Renderer>(), *_store, _options.previewsDir);
+    if (!previews.Run(error)) {
+      std::fprintf(stderr, "webfling: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (_window)
     RunWindowed();
   else
     RunHeadless();

@@ -3,13 +3,11 @@
 // a bound of game frames, over several seeds, without undo (no stage can lock).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/AppProcess.h"
 #include "app/ScratchFolder.h"
+#include "app/ShippedBundles.h"
 
 namespace wf::test {
 namespace {
@@ -18,30 +16,6 @@ using nlohmann::json;
 
 // A stage may take this many frames (1/60 s each) from its first frame to its clear.
 constexpr int64_t CLEAR_BOUND_FRAMES = 1200;
-
-const json* FindKey(const json& j, const std::string& key) {
-  if (j.is_object()) {
-    if (auto it = j.find(key); it != j.end()) return &*it;
-    for (auto& [k, v] : j.items())
-      if (const json* f = FindKey(v, key)) return f;
-  } else if (j.is_array()) {
-    for (const json& v : j)
-      if (const json* f = FindKey(v, key)) return f;
-  }
-  return nullptr;
-}
-
-// The stage template names of each bundle, as the game scene lists them.
-std::vector<std::vector<std::string>> Bundles() {
-  std::ifstream in(std::string(WEBFLING_SOURCE_ASSETS) + "/scenes/game.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  json scene = json::parse(text.str(), nullptr, false, true);
-  std::vector<std::vector<std::string>> bundles;
-  if (const json* list = FindKey(scene, "_levelBundleList"))
-    for (const json& b : *list) bundles.push_back(b["list"].get<std::vector<std::string>>());
-  return bundles;
-}
 
 json RunDump(std::vector<std::string> args, AppResult& r) {
   ScratchFolder dir;

@@ -5,6 +5,9 @@
 #include "foundation/GameDataManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "stages/GameStage.h"
 
 namespace wf {
 
@@ -18,11 +21,35 @@ void KillVolume::OnTriggerEnter(Collider& other) {
   if (!catchable) return;
   Human* human = catchable->TryGetParentHuman();
   if (!human) human = catchable->TryGetHuman();
-  if (!human || human->IsBroken()) return;
+  if (!human) {
+    ReturnProp(*catchable);
+    return;
+  }
+  if (human->IsBroken()) return;
   if (catchable->IsCatch()) catchable->OnRelease();
   if (human->IsCatch()) human->OnRelease();
   human->OnBreak();
   ++_kills;
+}
+
+}  // namespace wf
+
+namespace wf {
+
+// A prop lost out of play would leave a gimmick-only stage without its weapon: it drops back
+// into the middle of the set, above the stage's look-at point, at rest.
+void KillVolume::ReturnProp(CatchableObj& prop) {
+  if (prop.IsBroken()) return;
+  GameStage* stage = GameDataManager::GetStage();
+  Transform* centre = stage ? stage->lookAtTarget() : nullptr;
+  if (!centre) return;
+  if (prop.IsCatch()) prop.OnRelease();
+  prop.transform().SetPosition(centre->position() + glm::vec3(0, RETURN_HEIGHT, 0));
+  if (Rigidbody* body = prop.GetRigidbody()) {
+    body->SetVelocity(glm::vec3(0));
+    body->SetAngularVelocity(glm::vec3(0));
+  }
+  ++_returns;
 }
 
 }  // namespace wf

@@ -10,6 +10,7 @@
 #include "bodies/HumanHub.h"
 #include "foundation/GameDataManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -160,7 +161,7 @@ TEST_P(StageAssetsTest, SlammingEveryTargetIntoTheFloorClearsTheStage) {
   world.Clear();
 }
 
-// A body that leaves the set dies: with the whole set gone (floors, props, walls), each enemy
+// A body that leaves the set dies: with the whole set gone (floors, props, walls, hooks), each enemy
 // falls and the kill volume below breaks it, so the stage still clears.
 TEST_P(StageAssetsTest, EnemiesThatFallOffTheSetDieAndTheStageClears) {
   auto prefab = db->FindPrefab(GetParam());
@@ -178,6 +179,10 @@ TEST_P(StageAssetsTest, EnemiesThatFallOffTheSetDieAndTheStageClears) {
   obj->GetComponentsInChildren(colliders);
   for (Collider* c : colliders)
     if (!c->isTrigger() && !c->gameObject().GetComponentInParent<Human>()) c->gameObject().SetActive(false);
+  std::vector<Joint*> joints;  // hooks and ropes that hold an enemy up
+  obj->GetComponentsInChildren(joints);
+  for (Joint* j : joints)
+    if (!j->gameObject().GetComponentInParent<Human>()) j->gameObject().SetActive(false);
   for (int i = 0; i < 360 && clears == 0; ++i) world.Frame(1 / 60.f);
   EXPECT_EQ(stage->GetHumanNum(), 0) << "an enemy fell off the set and lives on";
   EXPECT_EQ(clears, 1);

@@ -7,14 +7,22 @@
 
 #include "app/AppProcess.h"
 #include "app/ScratchFolder.h"
+#include "app/ShippedBundles.h"
 
 namespace wf::test {
 namespace {
 
 using nlohmann::json;
 
-constexpr int FIRST_GIMMICK_STAGE = 8;  // index in bundle 0, after the eight plain stages
-constexpr int GIMMICK_STAGES = 16;
+// The run of bundle 0 from the first gimmick stage to the last (other stages stand between them).
+int IndexInBundle0(const std::string& name) {
+  auto bundles = Bundles();
+  for (size_t i = 0; !bundles.empty() && i < bundles[0].size(); ++i)
+    if (bundles[0][i] == name) return static_cast<int>(i);
+  return -1;
+}
+const int FIRST_GIMMICK_STAGE = IndexInBundle0("Stage_G01");
+const int GIMMICK_STAGES = IndexInBundle0("Stage_G16") - FIRST_GIMMICK_STAGE + 1;
 
 json RunGame(const std::vector<std::string>& extra, const ScratchFolder& dir) {
   std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "7", "--set", "Level_Bundle=0",
@@ -32,7 +40,7 @@ TEST(AppGimmickStages, TheBotClearsEveryGimmickStageInTurn) {
   for (const char* flag : {"Gimmick_Kill=1", "Gimmick_Kill=0"}) {
     SCOPED_TRACE(flag);
     ScratchFolder dir;
-    json dump = RunGame({"--seconds", "240", "--set", flag, "--set", "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)},
+    json dump = RunGame({"--seconds", std::to_string(GIMMICK_STAGES * 12), "--set", flag, "--set", "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)},
                     dir);
     std::vector<int64_t> clears;
     for (const json& e : dump["services"]["events"])

@@ -28,6 +28,11 @@ class DebugPanel : public GameSceneFixture {
     GameStage* stage = igm->GetStageManager()->GetCurrentStage();
     return stage ? stage->GetStageId() : "";
   }
+  // The number of stages the shipped bundle holds (the lists grow as stages are added).
+  int BundleSize(int bundle) const {
+    StageManager* m = world->FindComponent<StageManager>();
+    return m ? static_cast<int>(m->levelBundleList()[bundle].list.size()) : -1;
+  }
   void PressKeys(std::initializer_list<int> keys) {
     for (int k : keys) Tap("DebugMenu/Keys/Key" + std::to_string(k), 3);
   }
@@ -87,7 +92,7 @@ TEST_F(DebugPanel, TheHiddenKeysOpenItThroughThePointerAndTheBackdropShutsIt) {
 TEST_F(DebugPanel, StageRowsListTheActiveBundleAndJumpToTheirStage) {
   Open();
   std::vector<DebugStageSelectButton*> rows = Manager()->StageButtons();
-  ASSERT_EQ(rows.size(), 30u);
+  ASSERT_EQ(static_cast<int>(rows.size()), BundleSize(0));
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/No"), "001");
   EXPECT_EQ(Text(WINDOW + "StageList/Stage001/Button/Id"), "yard");
   Tap(WINDOW + "StageList/Stage005/Button");
@@ -102,30 +107,33 @@ TEST_F(DebugPanel, PrevBelowTheFirstStageWrapsToTheLastAndSaysSo) {
   Tap(WINDOW + "PrevStage");
   std::string log = EndLog();
   EXPECT_NE(log.find("おおっと"), std::string::npos) << log;
-  EXPECT_EQ(store.GetInt("currentStage", -1), 29);
-  EXPECT_EQ(StageId(), "riderAndGunman");
+  const int last = BundleSize(0) - 1;
+  EXPECT_EQ(store.GetInt("currentStage", -1), last);
+  const std::string lastId = StageId();
+  EXPECT_NE(lastId, "yard");
   BeginLog();
   Tap(WINDOW + "PrevStage");
   log = EndLog();
-  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from stage 29";
-  EXPECT_EQ(store.GetInt("currentStage", -1), 28);
+  EXPECT_EQ(log.find("おおっと"), std::string::npos) << "no wrap from the last stage";
+  EXPECT_EQ(store.GetInt("currentStage", -1), last - 1);
   // Next has no wrap of its own: the stage manager takes the number modulo the list.
   Tap(WINDOW + "NextStage");
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 30);
+  EXPECT_EQ(store.GetInt("currentStage", -1), last + 1);
   EXPECT_EQ(StageId(), "yard");
 }
 
 TEST_F(DebugPanel, AStoredStagePastTheListStillSteps) {
-  store.SetInt("currentStage", 34);
+  const int past = BundleSize(0) + 4;
+  store.SetInt("currentStage", past);
   Restart();
-  EXPECT_EQ(StageId(), "trio");  // 34 mod 30
+  EXPECT_EQ(StageId(), "trio");  // the fifth stage again
   Open();
   Tap(WINDOW + "NextStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 35);
+  EXPECT_EQ(store.GetInt("currentStage", -1), past + 1);
   EXPECT_EQ(StageId(), "pillars");
   Tap(WINDOW + "PrevStage");
-  EXPECT_EQ(store.GetInt("currentStage", -1), 34);
+  EXPECT_EQ(store.GetInt("currentStage", -1), past);
   Tap(WINDOW + "StageList/Stage002/Button");
   EXPECT_EQ(store.GetInt("currentStage", -1), 1);
   EXPECT_EQ(StageId(), "pair");
@@ -183,11 +191,11 @@ TEST_F(DebugPanel, AFlagRowWithoutCandidatesSaysSoAndChangesNothing) {
 
 TEST_F(DebugPanel, ChangingTheBundleFlagRebuildsTheStageList) {
   Open();
-  ASSERT_EQ(Manager()->StageButtons().size(), 30u);
+  ASSERT_EQ(static_cast<int>(Manager()->StageButtons().size()), BundleSize(0));
   Tap(WINDOW + "FlagList/Level_Bundle/Button");
   EXPECT_EQ(store.GetInt("Level_Bundle", -1), 1);
   Frames(1);
-  EXPECT_EQ(Manager()->StageButtons().size(), 20u);
+  EXPECT_EQ(static_cast<int>(Manager()->StageButtons().size()), BundleSize(1));
   EXPECT_EQ(StageId(), "farYard") << "the stage in play comes from the new bundle";
 }
 

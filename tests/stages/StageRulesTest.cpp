@@ -1,0 +1,223 @@
+// The stage-specific rules on the shipped stage templates: each stage is built in a world with
+// physics and tweens, initialised, and its rule driven through the engine events it listens to
+// (trigger entries and joint breaks through its ChildTriggers, frames for tweens and limits).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "bodies/ChildTrigger.h"
+#include "bodies/Human.h"
+#include "bodies/HumanChild.h"
+#include "foundation/GameDataManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerTable.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/World.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenScheduler.h"
+#include "stages/GameStage.h"
+#include "stages/StageTestSupport.h"
+#include "stages/stagerules/Stage009SubManager.h"
+#include "stages/stagerules/Stage020SubManager.h"
+#include "stages/stagerules/Stage042SubManager.h"
+#include "stages/stagerules/Stage046SubManager.h"
+#include "stages/stagerules/Stage14SubManager.h"
+#include "stages/stagerules/Stage032SubManager.h"
+
+namespace wf {
+namespace {
+
+class StageRulesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
+    db->LoadAll(false);
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    db = nullptr;
+  }
+  void SetUp() override {
+    GameDataManager::ResetForTests();
+    SettingsStore::SetCurrent(&store);
+    world.AddSystem<TweenScheduler>();
+    world.AddSystem<PhysicsWorld>();
+  }
+  void TearDown() override {
+    world.Clear();
+    SettingsStore::SetCurrent(nullptr);
+    GameDataManager::ResetForTests();
+  }
+  GameStage* Load(const std::string& name) {
+    auto prefab = db->FindPrefab(name);
+    EXPECT_TRUE(prefab) << name;
+    if (!prefab) return nullptr;
+    root = world.Instantiate(*prefab);
+    GameStage* stage = root->GetComponent<GameStage>();
+    stage->SetOnClearCallBack([this] { ++clears; });
+    GameDataManager::SetStage(stage);
+    stage->Initialize();
+    Frames(30);
+    return stage;
+  }
+  template <class T>
+  T* Find(const std::string& path) const {
+    Transform* t = root->transform().Find(path);
+    EXPECT_TRUE(t) << path;
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
+  }
+  Collider* PartCollider(Human& h, HumanParts part) {
+    HumanChild* c = h.GetParts(part);
+    return c ? c->gameObject().GetComponentInChildren<Collider>() : nullptr;
+  }
+
+  static inline AssetDatabase* db = nullptr;
+  SettingsStore store{""};
+  World world{db};
+  GameObject* root = nullptr;
+  int clears = 0;
+};
+
+TEST_F(StageRulesTest, SecondRopeBreakMakesTheFirstTargetLessTough) {
+  GameStage* stage = Load("Stage_046_TwoRopes");
+  Human* h = stage->GetHuman(0);
+  ASSERT_TRUE(h);
+  auto* rule = Find<Stage046SubManager>("Rules");
+  // Toughness as read also falls with time in the air; the rule sets the base value.
+  const float before = h->GetToughness();
+  Find<ChildTrigger>("PlankLeft")->OnJointBreak(900);
+  EXPECT_EQ(rule->ropeNum(), 1);
+  EXPECT_FLOAT_EQ(h->GetToughness(), before) << "one rope left: nothing changes";
+  Find<ChildTrigger>("PlankRight")->OnJointBreak(900);
+  EXPECT_EQ(rule->ropeNum(), 0);
+  EXPECT_GT(before, Stage046SubManager::LOOSE_TOUGHNESS);
+  EXPECT_LE(h->GetToughness(), Stage046SubManager::LOOSE_TOUGHNESS);
+}
+
+TEST_F(StageRulesTest, LavaKillsTheEnemyThatTouchesItAndSmokesForTheTargetsLeft) {
+  GameStage* stage = Load("Stage_016_LavaSmoke");
+  ASSERT_EQ(stage->GetHumanNum(), 3);
+  Human* h = stage->GetHuman(1);
+  ChildTrigger* lava = Find<ChildTrigger>("Lava/Surface");
+  Collider* foot = PartCollider(*h, HumanParts::footL);
+  ASSERT_TRUE(lava && foot);
+  lava->OnTriggerEnter(*foot);
+  EXPECT_TRUE(h->IsDead());
+  EXPECT_EQ(stage->GetHumanNum(), 2);
+  EXPECT_TRUE(Find<ParticleEffect>("Lava/Smoke2")->isPlaying()) << "smoke number = targets left";
+  EXPECT_FALSE(Find<ParticleEffect>("Lava/Smoke3")->isPlaying());
+  glm::vec3 smoke = Find<ParticleEffect>("Lava/Smoke2")->transform().position();
+  EXPECT_NEAR(smoke.x, foot->transform().position().x, 1e-4f) << "the smoke rises where the body fell in";
+  lava->OnTriggerEnter(*foot);  // a dead enemy's part again: nothing more
+  EXPECT_EQ(stage->GetHumanNum(), 2);
+  EXPECT_FALSE(Find<ParticleEffect>("Lava/Smoke1")->isPlaying());
+}
+
+TEST_F(StageRulesTest, WallShelfBouncesOffBothStops) {
+  Load("Stage_020_WallShelf");
+  Rigidbody* shelf = Find<Rigidbody>("WallShelf");
+  ASSERT_TRUE(shelf);
+  struct Case {
+    float angle, expect;
+  };
+  // Angles read back lie in [0, 90] or [270, 360): a shelf tipped past level reads below 270.
+  for (Case c : {Case{5, 270}, Case{358, 356}, Case{300, 300}}) {
+    glm::vec3 e = shelf->transform().localEulerAngles();
+    shelf->transform().SetLocalEulerAngles({c.angle, e.y, e.z});
+    shelf->SetAngularVelocity({3, 0, 0});
+    world.Frame(1 / 240.f);  // one frame, no physics step in between
+    EXPECT_NEAR(shelf->transform().localEulerAngles().x, c.expect, 0.05f) << c.angle;
+    EXPECT_NEAR(shelf->angularVelocity().x, c.angle == c.expect ? 3 : -3, 1e-3f) << c.angle;
+  }
+}
+
+TEST_F(StageRulesTest, MirrorBallTurnsOnceEveryTwoSeconds) {
+  Load("Stage_019_MirrorBall");
+  Transform* ball = root->transform().Find("MirrorBall");
+  ASSERT_TRUE(ball);
+  // The local Euler angles read back may flip through the poles; compare the facing instead.
+  auto facing = [ball] { glm::vec3 f = ball->localRotation() * glm::vec3(0, 0, 1); return std::atan2(f.x, f.z); };
+  float start = facing();
+  Frames(60);  // one second: half a turn
+  EXPECT_NEAR(std::abs(std::remainder(facing() - start, 2 * glm::pi<float>())), glm::pi<float>(), 0.1f);
+  Frames(60);  // two seconds: a whole turn
+  EXPECT_NEAR(std::remainder(facing() - start, 2 * glm::pi<float>()), 0.0f, 0.1f);
+}
+
+TEST_F(StageRulesTest, SwitchDropsTheHammerOnceForACatchableOnly) {
+  Load("Stage_042_SwitchHammer");
+  auto* rule = Find<Stage042SubManager>("Rules");
+  ChildTrigger* pad = Find<ChildTrigger>("Switch");
+  Transform* hammer = root->transform().Find("Hammer");
+  Transform* sw = root->transform().Find("Switch");
+  GameObject* loose = world.CreateObject("Loose");
+  auto* looseCollider = loose->AddComponent<BoxCollider>();
+  const float switchY = sw->position().y, hammerY = hammer->position().y;
+  pad->OnTriggerEnter(*looseCollider);
+  EXPECT_FALSE(rule->IsShot()) << "a body without a catchable does not press the switch";
+  Human* h = root->GetComponent<GameStage>()->GetHuman(0);
+  Collider* hand = PartCollider(*h, HumanParts::handR);
+  pad->OnTriggerEnter(*hand);
+  EXPECT_TRUE(rule->IsShot());
+  Frames(60);
+  EXPECT_NEAR(hammer->position().y, 0.75f, 1e-3f);
+  EXPECT_LT(hammer->position().y, hammerY);
+  pad->OnTriggerEnter(*hand);
+  EXPECT_NEAR(sw->position().y, switchY - 0.25f, 1e-4f) << "the switch works once";
+}
+
+// Both hanging-enemy stages: the enemy hangs held by its left hand; caught by the web and let go
+// while the rope holds, it hangs by the hand again; once the rope breaks it is nobody's.
+TEST_F(StageRulesTest, HangingEnemyHangsAgainAfterARelease) {
+  for (const char* name : {"Stage_14_HangingEnemy", "Stage_032_CraneHook"}) {
+    SCOPED_TRACE(name);
+    GameStage* stage = Load(name);
+    Human* h = stage->GetHuman(0);
+    HumanChild* hand = h->GetParts(HumanParts::handL);
+    HumanChild* waist = h->GetParts(HumanParts::waist);
+    ASSERT_TRUE(hand && waist);
+    EXPECT_TRUE(hand->IsCatch()) << "the rope holds the hand";
+    EXPECT_TRUE(h->IsOtherCatch());
+    waist->OnCatch();  // the web takes the enemy...
+    hand->OnRelease();  // ...lets go of it: the release reaches the hand too
+    waist->OnRelease();
+    EXPECT_TRUE(hand->IsCatch()) << "it hangs by its hand again";
+    Find<ChildTrigger>("Hook")->OnJointBreak(5000);
+    EXPECT_FALSE(h->IsOtherCatch());
+    EXPECT_FALSE(hand->IsCatch()) << "the rope's break lets go of the hand";
+    waist->OnCatch();
+    waist->OnRelease();
+    EXPECT_FALSE(hand->IsCatch()) << "after the break a release frees the hand for good";
+    EXPECT_FALSE(h->IsDead());
+    world.Clear();
+    clears = 0;
+  }
+}
+
+// A rule that needs the first target says so once when its stage has none, and the stage clears.
+TEST_F(StageRulesTest, SeesawWithoutATargetLogsOneLineAndTheStageClears) {
+  using wf::test::CaptureLog;
+  std::vector<std::string> errors;
+  db->AddPrefabFromText("EmptySeesaw", R"({"name": "EmptySeesaw", "components": [{"type": "GameStage", "_stageId": "x"}],
+      "children": [{"name": "Rules", "components": [{"type": "Stage009SubManager", "_stage": ""}]}]})",
+                        errors);
+  ASSERT_TRUE(errors.empty());
+  std::string log = CaptureLog([&] { Load("EmptySeesaw"); });
+  EXPECT_NE(log.find("Stage009SubManager"), std::string::npos) << log;
+  EXPECT_EQ(clears, 1);
+  GameStage* stage = Load("Stage_009_Seesaw");
+  EXPECT_EQ(Find<Stage009SubManager>("Rules")->human(), stage->GetHuman(0));
+}
+
+}  // namespace
+}  // namespace wf

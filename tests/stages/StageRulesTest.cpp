@@ -28,6 +28,9 @@
 #include "stages/stagerules/Stage042SubManager.h"
 #include "stages/stagerules/Stage046SubManager.h"
 #include "stages/stagerules/Stage14SubManager.h"
+#include "stages/stagerules/Stage15SubManager.h"
+#include "stages/stagerules/Stage045SubManager.h"
+#include "platform/physics/Collision.h"
 #include "stages/stagerules/Stage032SubManager.h"
 
 namespace wf {
@@ -202,6 +205,72 @@ TEST_F(StageRulesTest, HangingEnemyHangsAgainAfterARelease) {
     world.Clear();
     clears = 0;
   }
+}
+
+// A contact of the mouth with a body part of the enemy (or with a plain body).
+Collision Touch(GameObject& other, Collider& collider) {
+  Collision c;
+  c._collider = &collider;
+  c._rigidbody = other.GetComponent<Rigidbody>();
+  c._gameObject = &other;
+  return c;
+}
+
+// Both turning cannons: an enemy that touches the mouth is taken in, fired off on the ball after
+// the turn and let go half a second later with the ball's speed, dead: the stage counts one
+// target fewer; then the cannon turns back and is ready again.
+TEST_F(StageRulesTest, TurningCannonFiresTheEnemyOffAndKillsIt) {
+  struct Case {
+    const char* stage;
+    glm::vec3 aimForward;  // the barrel's forward at the shot
+  };
+  const Case cases[] = {{"Stage_15_TurningCannon", {1, 0, 0}}, {"Stage_045_AimedCannon", {0.866f, 0, 0.5f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    GameStage* stage = Load(c.stage);
+    auto* cannon = root->transform().Find("Rules")->gameObject().GetComponent<TurningCannon>();
+    ASSERT_TRUE(cannon);
+    const int before = stage->GetHumanNum();
+    Human* h = stage->GetHuman(0);
+    HumanChild* part = h->GetParts(HumanParts::body);
+    ChildTrigger* mouth = Find<ChildTrigger>("Cannon/Barrel/Mouth");
+    Rigidbody* ball = Find<Rigidbody>("Ball");
+    ASSERT_TRUE(ball);
+    mouth->OnCollisionEnter(Touch(part->gameObject(), *part->gameObject().GetComponentInChildren<Collider>()));
+    EXPECT_TRUE(cannon->IsShot());
+    EXPECT_FALSE(h->gameObject().activeSelf()) << "the enemy is inside the cannon";
+    Frames(57);  // the turn (0.6 s) and the wait (0.3 s): fired
+    EXPECT_TRUE(ball->gameObject().activeSelf());
+    EXPECT_TRUE(h->gameObject().activeSelf());
+    EXPECT_FALSE(h->IsDead()) << "it rides the ball first";
+    glm::vec3 f = root->transform().Find("Cannon/Barrel")->forward();
+    EXPECT_NEAR(glm::dot(f, c.aimForward), 1.0f, 0.02f);
+    glm::vec3 v = ball->velocity();
+    Frames(31);  // half a second later: let go with the ball's speed, broken
+    EXPECT_TRUE(h->IsDead());
+    EXPECT_EQ(stage->GetHumanNum(), before - 1);
+    EXPECT_FALSE(ball->gameObject().activeSelf());
+    EXPECT_GT(glm::length(h->GetParts(HumanParts::waist)->GetRigidbody()->velocity()), 0.3f * glm::length(v));
+    Frames(150);  // back to rest
+    EXPECT_FALSE(cannon->IsShot());
+    world.Clear();
+    clears = 0;
+  }
+}
+
+TEST_F(StageRulesTest, TurningCannonTouchedFirstByAPlainBodyStaysJammed) {
+  GameStage* stage = Load("Stage_15_TurningCannon");
+  auto* cannon = root->transform().Find("Rules")->gameObject().GetComponent<TurningCannon>();
+  GameObject* rock = world.CreateObject("Rock");
+  auto* collider = rock->AddComponent<BoxCollider>();
+  ChildTrigger* mouth = Find<ChildTrigger>("Cannon/Barrel/Mouth");
+  mouth->OnCollisionEnter(Touch(*rock, *collider));
+  EXPECT_TRUE(cannon->IsShot());
+  HumanChild* part = stage->GetHuman(0)->GetParts(HumanParts::body);
+  mouth->OnCollisionEnter(Touch(part->gameObject(), *part->gameObject().GetComponentInChildren<Collider>()));
+  Frames(120);
+  EXPECT_TRUE(stage->GetHuman(0)->gameObject().activeSelf()) << "a jammed cannon takes nobody in";
+  EXPECT_EQ(stage->GetHumanNum(), 2);
 }
 
 // A rule that needs the first target says so once when its stage has none, and the stage clears.

@@ -18,7 +18,7 @@ class StagePreviews {
   // Frames a stage runs before its picture: start-up, the rig turning to the stage, bodies settling.
   static constexpr int SETTLE_FRAMES = 45;
   static constexpr int SHEET_COLUMNS = 8;
-  static constexpr int THUMB_DIVISOR = 3;  // thumbnails are a third of the window
+  static constexpr int THUMB_DIVISOR = 4;  // thumbnails are a quarter of the window
 
   StagePreviews(World& world, Renderer& renderer, SettingsStore& store, std::string dir);
   // False with a message when a picture cannot be written.

@@ -51,7 +51,7 @@ TEST(AppPreviews, OnePicturePerStageAndASheetWithProgressKept) {
   }
   auto [w, h] = PngSize(dir / "prev/contact-sheet.png");
   EXPECT_GT(w, 180u);
-  EXPECT_GT(h, 320u / 3) << "the sheet holds thumbnails of every stage";
+  EXPECT_GT(h, 320u / 4) << "the sheet holds thumbnails of every stage";
 
   AppResult after = AppProcess().Run({"--headless", "--frames", "1", "--data-dir", data, "--dump-state"});
   nlohmann::json dump = nlohmann::json::parse(after.out, nullptr, false);

@@ -86,7 +86,7 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   return true;
 }
 
-bool AutoPlayer::PickBullet(glm::vec2& press, glm::vec2& fling) const {
+bool AutoPlayer::PickBullet(glm::vec2& press, glm::vec2& fling) {
   Camera* camera = Camera::Main(_world);
   if (_ignoreShooters || !camera) return false;
   const glm::vec2 size = ScreenSize();

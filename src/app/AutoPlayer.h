@@ -36,7 +36,7 @@ class AutoPlayer final : public PointerSource {
   // A body part of a live target on screen (pixels), and where to fling it to.
   bool PickThrow(glm::vec2& press, glm::vec2& fling);
   // A bullet flying at the player, on screen, to catch and throw at the first target.
-  bool PickBullet(glm::vec2& press, glm::vec2& fling) const;
+  bool PickBullet(glm::vec2& press, glm::vec2& fling);
   std::optional<glm::vec2> UndoButton() const;
   glm::vec2 ScreenSize() const;
 

@@ -25,7 +25,7 @@ void KillVolume::OnTriggerEnter(Collider& other) {
     ReturnProp(*catchable);
     return;
   }
-  if (human->IsBroken()) return;
+  if (human->IsBroken() || !InMyStage(human->transform())) return;
   if (catchable->IsCatch()) catchable->OnRelease();
   if (human->IsCatch()) human->OnRelease();
   human->OnBreak();
@@ -36,10 +36,20 @@ void KillVolume::OnTriggerEnter(Collider& other) {
 
 namespace wf {
 
+// A volume kills only what belongs to its own stage: enemies of other scenery placed nearby (an
+// endless segment) are not its business.
+bool KillVolume::InMyStage(const Transform& t) const {
+  GameStage* mine = gameObject().GetComponentInParent<GameStage>();
+  if (!mine) return true;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p == &mine->transform()) return true;
+  return false;
+}
+
 // A prop lost out of play would leave a gimmick-only stage without its weapon: it drops back
 // into the middle of the set, above the stage's look-at point, at rest.
 void KillVolume::ReturnProp(CatchableObj& prop) {
-  if (prop.IsBroken()) return;
+  if (prop.IsBroken() || !InMyStage(prop.transform())) return;
   GameStage* stage = GameDataManager::GetStage();
   Transform* centre = stage ? stage->lookAtTarget() : nullptr;
   if (!centre) return;

@@ -25,6 +25,7 @@ class KillVolume : public Behaviour {
 
  private:
   void ReturnProp(CatchableObj& prop);
+  bool InMyStage(const Transform& t) const;
 
   int _kills = 0;
   int _returns = 0;

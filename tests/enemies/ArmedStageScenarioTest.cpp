@@ -3,6 +3,8 @@
 // the bot clears it.
 #include <gtest/gtest.h>
 
+#include "app/ShippedBundles.h"
+
 #include <memory>
 
 #include "bodies/Human.h"
@@ -27,7 +29,13 @@ namespace wf::test {
 namespace {
 
 constexpr float DT = 1.0f / 60.0f;
-constexpr int GUNMEN_STAGE = 24;  // index of the ledge gunmen in bundle 0
+// Index of the ledge gunmen in bundle 0 (other stages come and go around it).
+const int GUNMEN_STAGE = [] {
+  auto bundles = test::Bundles();
+  for (size_t i = 0; !bundles.empty() && i < bundles[0].size(); ++i)
+    if (bundles[0][i] == "Stage_E1") return static_cast<int>(i);
+  return -1;
+}();
 
 class ArmedStageScenario : public ::testing::Test {
  protected:

@@ -178,7 +178,11 @@ TEST_P(StageAssetsTest, EnemiesThatFallOffTheSetDieAndTheStageClears) {
   std::vector<Collider*> colliders;
   obj->GetComponentsInChildren(colliders);
   for (Collider* c : colliders)
-    if (!c->isTrigger() && !c->gameObject().GetComponentInParent<Human>()) c->gameObject().SetActive(false);
+    if (!c->isTrigger() && !c->gameObject().GetComponentInParent<Human>()) {
+      // A moving floor that carries its rider lets go of it first.
+      while (Human* rider = c->gameObject().GetComponentInChildren<Human>()) rider->transform().SetParent(&obj->transform(), true);
+      c->gameObject().SetActive(false);
+    }
   std::vector<Joint*> joints;  // hooks and ropes that hold an enemy up
   obj->GetComponentsInChildren(joints);
   for (Joint* j : joints)

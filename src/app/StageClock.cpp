@@ -35,8 +35,12 @@ std::string RunJson(const StageClock::Run& r, bool withTargets) {
 
 std::string List(const std::vector<StageClock::Run>& runs, bool withTargets) {
   std::string out = "[";
-  for (size_t i = 0; i < runs.size(); ++i) out += (i ? "," : "") + RunJson(runs[i], withTargets);
-  return out + "]";
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (i) out += ',';
+    out += RunJson(runs[i], withTargets);
+  }
+  out += ']';
+  return out;
 }
 }  // namespace
 
@@ -49,7 +53,7 @@ void StageClock::EndFrame(World& world) {
     _cleared = false;
     _run = Run{};
     if (stage) {
-      _run.stage = SaveDataManager::GetCurrentStage() + 1;
+      _run.stage = int64_t{SaveDataManager::GetCurrentStage()} + 1;
       _run.id = stage->GetStageId();
     }
   }

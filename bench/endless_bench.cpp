@@ -138,13 +138,15 @@ int main(int argc, char** argv) {
   std::printf("endless.game_seconds %.0f\n", seconds);
   std::printf("endless.segments_created %d\n", EndlessBattleSubManager::CreatedSegmentCount());
   std::printf("endless.live_segments %zu..%zu\n", minLive, maxLive);
-  std::printf("endless.distance_m %.0f\n", InGameManager::instance() ? InGameManager::instance()->EndlessBattleLastScore() : 0.0f);
+  std::printf("endless.distance_m %.0f\n",
+              InGameManager::instance() ? InGameManager::instance()->EndlessBattleLastScore() : 0.0f);
   std::printf("endless.rss_warm_kib %ld\n", warmKiB);
   std::printf("endless.rss_end_kib %ld\n", endKiB);
   std::printf("endless.rss_peak_kib %ld\n", peakKiB);
   std::printf("endless.rss_growth_mib %.2f\n", double(endKiB - warmKiB) / 1024.0);
   std::printf("endless.heap_growth_mib %.2f\n", HeapInUseMiB() - warmHeap);
-  std::printf("endless.plain_frame_ms mean %.3f median %.3f (%zu frames)\n", Mean(plain), Median(plain), plain.size());
+  std::printf("endless.plain_frame_ms mean %.3f median %.3f (%zu frames)\n", Mean(plain), Median(plain),
+              plain.size());
   std::printf("endless.creation_frame_ms mean %.3f median %.3f (%zu frames)\n", Mean(creation), Median(creation),
               creation.size());
   std::printf("endless.creation_ratio %.2f\n", Mean(plain) > 0 ? Mean(creation) / Mean(plain) : 0.0);

@@ -160,12 +160,18 @@ int main(int argc, char** argv) {
   bool window = false;
   size_t traceBig = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--frames")) frames = std::atol(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--swap-every")) swapEvery = std::max(1L, std::atol(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--trace-frame")) traceFrame = std::atol(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--trace-big")) traceBig = static_cast<size_t>(std::atol(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--window")) window = std::atoi(argv[i + 1]) != 0;
+    if (!std::strcmp(argv[i], "--frames"))
+      frames = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--swap-every"))
+      swapEvery = std::max(1L, std::atol(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--seed"))
+      seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--trace-frame"))
+      traceFrame = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--trace-big"))
+      traceBig = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--window"))
+      window = std::atoi(argv[i + 1]) != 0;
     else {
       std::fprintf(stderr, "game_bench: unknown flag %s\n", argv[i]);
       return 2;
@@ -187,7 +193,8 @@ int main(int argc, char** argv) {
   options.autoplay = true;
   options.seed = seed;
   options.dataDir = dataDir;
-  options.sets = {{"Level_Bundle", std::to_string(STAGES[0].bundle)}, {"currentStage", std::to_string(STAGES[0].stage)}};
+  options.sets = {{"Level_Bundle", std::to_string(STAGES[0].bundle)},
+                  {"currentStage", std::to_string(STAGES[0].stage)}};
 
   const auto openStart = Clock::now();
   int status = 0;
@@ -256,15 +263,16 @@ int main(int argc, char** argv) {
       }
     }
     const double rssEnd = ResidentMb();
-    std::printf("game.run frames %ld forced_swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames, swapCount,
-                world.time().time, openMs, static_cast<int>(wf::Log::ErrorCount()));
+    std::printf("game.run frames %ld forced_swaps %d game_seconds %.1f open_ms %.1f errors %d\n", frames,
+                swapCount, world.time().time, openMs, static_cast<int>(wf::Log::ErrorCount()));
     steady.Print("steady");
     settling.Print("settling");
     swaps.Print("swap");
     std::printf("game.rss_mb start %.2f warm %.2f end %.2f growth_after_warm %.2f\n", rssStart, rssWarm, rssEnd,
                 rssEnd - rssWarm);
     const double heapEnd = HeapInUseMb();
-    std::printf("game.heap_in_use_mb warm %.2f end %.2f growth_after_warm %.2f\n", heapWarm, heapEnd, heapEnd - heapWarm);
+    std::printf("game.heap_in_use_mb warm %.2f end %.2f growth_after_warm %.2f\n", heapWarm, heapEnd,
+                heapEnd - heapWarm);
     if (wf::Log::ErrorCount() > 0) status = 1;
   }
   std::error_code ec;

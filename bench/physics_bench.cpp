@@ -74,7 +74,9 @@ glm::vec3 BoxPosition(int i) {
   return {static_cast<float>(i % 5) * 1.2f - 2.4f, 1.0f + static_cast<float>(i / 25) * 1.3f,
           static_cast<float>((i / 5) % 5) * 1.2f - 2.4f};
 }
-glm::vec3 RagdollPosition(int r) { return {static_cast<float>(r % 5) * 1.6f - 3.2f, 8.0f + static_cast<float>(r / 5) * 2.5f, 0.3f}; }
+glm::vec3 RagdollPosition(int r) {
+  return {static_cast<float>(r % 5) * 1.6f - 3.2f, 8.0f + static_cast<float>(r / 5) * 2.5f, 0.3f};
+}
 glm::vec3 TwistAxis(int b) {
   const glm::vec3 d = BONES[b].centre - BONES[BONES[b].parent].centre;
   return glm::normalize(d);
@@ -201,9 +203,10 @@ Result RunPlain() {
     for (int b = 0; b < 11; ++b) {
       const Bone& bone = BONES[b];
       const float len = std::max(bone.height - 2 * bone.radius, 0.0f);
-      btCollisionShape* s = bone.axis == 0   ? static_cast<btCollisionShape*>(new btCapsuleShapeX(bone.radius, len))
-                            : bone.axis == 2 ? static_cast<btCollisionShape*>(new btCapsuleShapeZ(bone.radius, len))
-                                             : new btCapsuleShape(bone.radius, len);
+      btCollisionShape* s = bone.axis == 0 ? static_cast<btCollisionShape*>(new btCapsuleShapeX(bone.radius, len))
+                            : bone.axis == 2
+                                ? static_cast<btCollisionShape*>(new btCapsuleShapeZ(bone.radius, len))
+                                : new btCapsuleShape(bone.radius, len);
       rb[b] = add(s, bone.mass, RagdollPosition(r) + bone.centre);
       if (bone.parent < 0) continue;
       const glm::vec3 twist = TwistAxis(b), swing = SwingAxis(twist);
@@ -246,11 +249,12 @@ int main() {
     ours = std::min(ours, o.seconds);
     allocations = std::max(allocations, o.allocationsPerStep);
     callbacks = o.callbacks;
-    std::printf("round %d: plain Bullet %.1f ms, physics layer %.1f ms\n", round, p.seconds * 1e3, o.seconds * 1e3);
+    std::printf("round %d: plain Bullet %.1f ms, physics layer %.1f ms\n", round, p.seconds * 1e3,
+                o.seconds * 1e3);
   }
   std::printf("contact points delivered to callbacks: %ld\n", callbacks);
   std::printf("time ratio (physics layer / plain Bullet): %.3f (goal <= 1.15)\n", ours / plain);
-  std::printf("heap allocations per steady-state step: %.2f (goal 0; plain Bullet itself: %.2f)\n",
-              allocations, plainAllocations);
+  std::printf("heap allocations per steady-state step: %.2f (goal 0; plain Bullet itself: %.2f)\n", allocations,
+              plainAllocations);
   return 0;
 }

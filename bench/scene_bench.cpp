@@ -25,9 +25,8 @@ size_t gAllocations = 0;
 void* Counted(size_t size, size_t align = 0) {
   ++gAllocations;
   if (size == 0) size = 1;
-  void* p = align > alignof(std::max_align_t)
-                ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                : std::malloc(size);
+  void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                                              : std::malloc(size);
   return p;
 }
 }  // namespace
@@ -116,9 +115,7 @@ std::vector<std::unique_ptr<Plain>> PlainObjects() {
 }
 
 using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 struct WorldRun {
   double secondsPerFrame;
@@ -196,8 +193,8 @@ int main(int argc, char** argv) {
     bestPlain = std::min(bestPlain, RunPlain(plain));
   }
   if (updates != static_cast<long>(plain.size())) {
-    std::fprintf(stderr, "scene_bench: the world made %ld update calls a frame, expected %zu\n",
-                 updates, plain.size());
+    std::fprintf(stderr, "scene_bench: the world made %ld update calls a frame, expected %zu\n", updates,
+                 plain.size());
     return 1;
   }
   std::printf("scene.frame_us %.1f\n", bestWorld * 1e6);

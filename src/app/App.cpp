@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
@@ -90,8 +90,9 @@ int RunApp(int argc, char** argv) {
   }
   Log::OpenFile(dataDir);
   if (options.reset)
-    Log::Info(movedTo.empty() ? "--reset: no data folder yet; starting from a fresh one"
-                              : "--reset: the old data folder is kept at " + movedTo + "; starting from a fresh one");
+    Log::Info(movedTo.empty()
+                  ? "--reset: no data folder yet; starting from a fresh one"
+                  : "--reset: the old data folder is kept at " + movedTo + "; starting from a fresh one");
   GameSession session(options, dataDir, AssetsRoot(options));
   int status = session.Run();
   Log::CloseFile();

@@ -11,18 +11,18 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
+#include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 
 namespace wf {
 
 namespace {
-constexpr int WAIT_FRAMES = 20;    // between throws: the last body lands, the UI settles
-constexpr int HOLD_FRAMES = 24;    // the caught body rises to the hold depth
-constexpr int SWIPE_FRAMES = 8;    // fast frames of the fling
-constexpr float SWIPE_PIXELS = 70; // per frame, well above the fast-swipe threshold
+constexpr int WAIT_FRAMES = 20;     // between throws: the last body lands, the UI settles
+constexpr int HOLD_FRAMES = 24;     // the caught body rises to the hold depth
+constexpr int SWIPE_FRAMES = 8;     // fast frames of the fling
+constexpr float SWIPE_PIXELS = 70;  // per frame, well above the fast-swipe threshold
 
 bool OnScreen(const glm::vec3& p, glm::vec2 size) {
   return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
@@ -50,8 +50,9 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
     if (Human* h = stage->GetHuman(i); h && !h->IsDead()) order.push_back(h);
   // Gunmen first; told to ignore them, the bot leaves them alone (their bullets land).
   if (_ignoreShooters)
-    order.erase(std::remove_if(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); }),
-                order.end());
+    order.erase(
+        std::remove_if(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); }),
+        order.end());
   else
     std::stable_partition(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); });
   for (Human* h : order) {

@@ -21,8 +21,7 @@ namespace wf {
 namespace {
 std::string PathOf(const GameObject& obj) {
   std::string path = obj.name();
-  for (Transform* p = obj.transform().parent(); p; p = p->parent())
-    path = p->gameObject().name() + "/" + path;
+  for (Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
   return path;
 }
 

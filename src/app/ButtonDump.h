@@ -33,7 +33,7 @@ class ButtonDump final : public WorldSystem {
   template <class T>
   void WatchAll(World& world);
   std::vector<std::unique_ptr<Watched>> _watched;  // stable: click handlers hold them
-  int64_t _clicks = 0;                              // including controls since destroyed
+  int64_t _clicks = 0;                             // including controls since destroyed
 };
 
 }  // namespace wf

@@ -121,16 +121,19 @@ void AddOptions(CLI::App& app, Options& o) {
   value("--window", [&o](const std::string& v) {
     size_t x = v.find('x');
     long w = 0, h = 0;
-    if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) ||
-        w < 64 || h < 64 || w > 16384 || h > 16384)
+    if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 ||
+        h < 64 || w > 16384 || h > 16384)
       Refuse("--window", "expected WIDTHxHEIGHT, got \"" + v + "\"");
     o.windowWidth = static_cast<int>(w);
     o.windowHeight = static_cast<int>(h);
   });
   // Each --set takes one value, and all of them count, in order.
-  app.add_option_function<std::vector<std::string>>("--set", [&o](const std::vector<std::string>& all) {
-       for (const std::string& v : all) o.sets.push_back(ReadSet(v));
-     })->allow_extra_args(false);
+  app.add_option_function<std::vector<std::string>>("--set",
+                                                    [&o](const std::vector<std::string>& all) {
+                                                      for (const std::string& v : all)
+                                                        o.sets.push_back(ReadSet(v));
+                                                    })
+      ->allow_extra_args(false);
   value("--data-dir", [&o](const std::string& v) { o.dataDir = v; });
   value("--assets", [&o](const std::string& v) { o.assetsDir = v; });
   value("--script", [&o](const std::string& v) { o.scriptFile = v; });

@@ -37,7 +37,7 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string previewsDir;  // --previews: pictures of every stage, then exit
-  std::string scene;  // scene to open (default: the game scene, else the demo)
+  std::string scene;        // scene to open (default: the game scene, else the demo)
 };
 
 // Fills options from argv; on failure returns false with a message naming the flag. A --set of a

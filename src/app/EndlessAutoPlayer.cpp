@@ -4,6 +4,7 @@
 
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "endless/ButtonGoEndlessMode.h"
 #include "endless/EndlessBattleResultUIManager.h"
 #include "endless/EndlessBattleSegment.h"
 #include "endless/EndlessBattleSubManager.h"
@@ -12,9 +13,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UIRect.h"
-#include "endless/ButtonGoEndlessMode.h"
+#include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 #include "web/Player.h"
 

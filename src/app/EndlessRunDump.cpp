@@ -32,7 +32,8 @@ void EndlessRunDump::AfterUpdate(World& world) {
   const int mode = static_cast<int>(GameDataManager::GetGameMode());
   const int state = static_cast<int>(GameDataManager::GetGameState());
   const bool endless = mode == static_cast<int>(GameMode::endlessBattle);
-  if (endless && _lastState == static_cast<int>(GameState::startWait) && state == static_cast<int>(GameState::main)) {
+  if (endless && _lastState == static_cast<int>(GameState::startWait) &&
+      state == static_cast<int>(GameState::main)) {
     Run run;
     run.startTime = world.time().time;
     _runs.push_back(run);
@@ -52,9 +53,10 @@ void EndlessRunDump::AfterUpdate(World& world) {
 }
 
 void EndlessRunDump::Fill(World& world, StateDump& dump) const {
-  dump.Set("endless.distance", Metres(GameDataManager::GetGameMode() == GameMode::endlessBattle && InGameManager::instance()
-                                          ? InGameManager::instance()->EndlessBattleLastScore()
-                                          : 0.0f));
+  dump.Set("endless.distance",
+           Metres(GameDataManager::GetGameMode() == GameMode::endlessBattle && InGameManager::instance()
+                      ? InGameManager::instance()->EndlessBattleLastScore()
+                      : 0.0f));
   dump.Set("endless.best", Metres(SaveDataManager::GetEndlessBattleBestScore()));
   dump.Set("endless.lives", static_cast<int64_t>(SaveDataManager::GetEndlessLife()));
   dump.Set("endless.gauge", static_cast<double>(SaveDataManager::GetEndlessLifeGuage()));
@@ -65,7 +67,8 @@ void EndlessRunDump::Fill(World& world, StateDump& dump) const {
       if (!s) continue;
       std::ostringstream o;
       o << "{\"name\":" << Quoted(s->gameObject().name()) << ",\"id\":" << Quoted(s->GetStageId())
-        << ",\"enemies\":" << s->GetHumanNum() << ",\"allKilled\":" << (const_cast<EndlessBattleSegment*>(s)->isAllKill() ? "true" : "false")
+        << ",\"enemies\":" << s->GetHumanNum()
+        << ",\"allKilled\":" << (const_cast<EndlessBattleSegment*>(s)->isAllKill() ? "true" : "false")
         << ",\"current\":" << (s == run->currentSegment() ? "true" : "false") << "}";
       dump.Append("endless.segments", o.str());
     }

@@ -23,7 +23,8 @@ void Collect(GameObject& root, const std::string& name, std::vector<std::string>
   std::vector<T*> found;
   root.GetComponentsInChildren(found, true);
   for (T* c : found)
-    for (const std::string& fault : c->ConfigurationFaults()) out.push_back(name + ": " + PathOf(c->gameObject()) + ": " + fault);
+    for (const std::string& fault : c->ConfigurationFaults())
+      out.push_back(name + ": " + PathOf(c->gameObject()) + ": " + fault);
 }
 }  // namespace
 
@@ -38,7 +39,8 @@ std::vector<std::string> CheckEnemyConfiguration(AssetDatabase& db) {
     root->GetComponentsInChildren(humans, true);
     for (Human* h : humans)
       if (HumanPartsFollow* follow = h->GetPartsFollow(); follow && !follow->FollowTarget())
-        out.push_back(name + ": " + PathOf(h->gameObject()) + ": _humanPartsFollow: its follower has no ghost skeleton");
+        out.push_back(name + ": " + PathOf(h->gameObject()) +
+                      ": _humanPartsFollow: its follower has no ghost skeleton");
     Collect<HumanPartsFollow>(*root, name, out);
     Collect<EnemyGun>(*root, name, out);
     Collect<HumanActiveAction>(*root, name, out);

@@ -1,25 +1,25 @@
 #include "app/GameSession.h"
 
 #include <chrono>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/ButtonDump.h"
 #include "app/EndlessAutoPlayer.h"
 #include "app/EndlessRunDump.h"
-#include "app/ButtonDump.h"
 #include "app/GameStateDump.h"
-#include "app/StoredKeys.h"
 #include "app/StageClock.h"
 #include "app/StagePreviews.h"
+#include "app/StoredKeys.h"
 #include "app/UIStateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/PointerRecorder.h"
-#include "platform/input/WindowPointer.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/input/WindowPointer.h"
 #include "platform/log/Log.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -73,9 +73,15 @@ void GameSession::ApplySets() {
     }
     if (type == StoredType::String) kind = SettingKind::String;
     switch (kind) {
-      case SettingKind::Int: _store->SetInt(s.key, static_cast<int32_t>(i)); break;
-      case SettingKind::Float: _store->SetFloat(s.key, static_cast<float>(f)); break;
-      case SettingKind::String: _store->SetString(s.key, s.text); break;
+      case SettingKind::Int:
+        _store->SetInt(s.key, static_cast<int32_t>(i));
+        break;
+      case SettingKind::Float:
+        _store->SetFloat(s.key, static_cast<float>(f));
+        break;
+      case SettingKind::String:
+        _store->SetString(s.key, s.text);
+        break;
     }
   }
   _store->Flush();
@@ -195,7 +201,8 @@ bool GameSession::Setup(std::string& error) {
     _input->SetRecorder(std::move(recorder));
   }
 
-  if (_options.autoplay) _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed, _options.botIgnoreShooters));
+  if (_options.autoplay)
+    _input->AddSource(std::make_unique<AutoPlayer>(*_world, _seed, _options.botIgnoreShooters));
   if (_options.autoplayEndless) _input->AddSource(std::make_unique<EndlessAutoPlayer>(*_world, _seed));
 
   std::string scene = _options.scene;
@@ -244,8 +251,10 @@ void GameSession::RunWindowed() {
     }
     if (ev.resized) _input->SetScreenSize(_window->width(), _window->height());
     if (ev.focusLost) SetPaused(true);
-    if (ev.pauseKey) SetPaused(!wasPaused);
-    else if (ev.pointerUp && wasPaused) SetPaused(false);
+    if (ev.pauseKey)
+      SetPaused(!wasPaused);
+    else if (ev.pointerUp && wasPaused)
+      SetPaused(false);
     if (_paused) {
       if (_renderer) _renderer->PresentPaused("PAUSED", "Press P or click to resume  -  Esc quits");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

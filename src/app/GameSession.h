@@ -56,14 +56,14 @@ class GameSession {
   PointerInput* _input = nullptr;
   AudioSystem* _audio = nullptr;
   Services* _services = nullptr;
-  WindowPointer _windowPointer;  // the window's mouse and first touch → pointer input
+  WindowPointer _windowPointer;   // the window's mouse and first touch → pointer input
   Renderer* _renderer = nullptr;  // with a window
   bool _paused = false;           // P or focus loss; the world does not step
   bool _scripted = false;
   uint32_t _seed = 0;
-  ButtonDump* _buttons = nullptr;  // with --dump-state
+  ButtonDump* _buttons = nullptr;          // with --dump-state
   EndlessRunDump* _endlessRuns = nullptr;  // with --dump-state
-  StageClock* _stageClock = nullptr;  // with --dump-state
+  StageClock* _stageClock = nullptr;       // with --dump-state
 };
 
 }  // namespace wf

@@ -12,9 +12,9 @@
 #include "foundation/SaveDataManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/StateDump.h"
-#include "ui/StageFeedback.h"
 #include "platform/scene/World.h"
 #include "stages/GameStage.h"
+#include "ui/StageFeedback.h"
 #include "web/Player.h"
 
 namespace wf {
@@ -76,7 +76,8 @@ void FillGameDump(World& world, StateDump& dump) {
   FillGimmickDump(world, dump);
   Camera* camera = Camera::Main(world);
   for (int i = 0; i < stage->GetHumanNum(); ++i)
-    if (Human* h = stage->GetHuman(i); h && !h->IsDead()) dump.Append("game.stage.targets", TargetJson(*h, camera));
+    if (Human* h = stage->GetHuman(i); h && !h->IsDead())
+      dump.Append("game.stage.targets", TargetJson(*h, camera));
 }
 
 }  // namespace wf

@@ -36,8 +36,9 @@ void FillGimmickDump(World& world, StateDump& dump) {
     glm::vec3 s = camera ? camera->WorldToScreenPoint(t->position()) : glm::vec3(0.0f);
     // Kinds and states are fixed words of ours.
     std::ostringstream out;
-    out << "{\"kind\":\"" << g->GimmickKind() << "\",\"object\":\"" << Escaped(b->gameObject().name()) << "\",\"screen\":["
-        << s.x << "," << s.y << "," << s.z << "],\"state\":\"" << g->GimmickStateName() << "\"}";
+    out << "{\"kind\":\"" << g->GimmickKind() << "\",\"object\":\"" << Escaped(b->gameObject().name())
+        << "\",\"screen\":[" << s.x << "," << s.y << "," << s.z << "],\"state\":\"" << g->GimmickStateName()
+        << "\"}";
     dump.Append("game.stage.gimmicks", out.str());
   }
 }

@@ -70,8 +70,8 @@ void StageClock::EndFrame(World& world) {
 
 void StageClock::Fill(StateDump& dump) const {
   std::ostringstream out;
-  out << "{\"clears\":" << List(_clears, false) << ",\"left\":" << List(_left, true) << ",\"inPlay\":"
-      << (_inPlay && !_cleared ? RunJson(_run, true) : "null") << ",\"medianClearSeconds\":";
+  out << "{\"clears\":" << List(_clears, false) << ",\"left\":" << List(_left, true)
+      << ",\"inPlay\":" << (_inPlay && !_cleared ? RunJson(_run, true) : "null") << ",\"medianClearSeconds\":";
   if (_clears.empty()) {
     out << "null";
   } else {

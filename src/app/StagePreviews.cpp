@@ -68,9 +68,12 @@ bool StagePreviews::Run(std::string& error) {
   // The player's own progress and flags come back as they were.
   _store.DeleteAll();
   for (auto& [key, value] : kept) {
-    if (auto* v = std::get_if<int32_t>(&value)) _store.SetInt(key, *v);
-    else if (auto* f = std::get_if<float>(&value)) _store.SetFloat(key, *f);
-    else _store.SetString(key, std::get<std::string>(value));
+    if (auto* v = std::get_if<int32_t>(&value))
+      _store.SetInt(key, *v);
+    else if (auto* f = std::get_if<float>(&value))
+      _store.SetFloat(key, *f);
+    else
+      _store.SetString(key, std::get<std::string>(value));
   }
   _store.Flush();
   if (!ok) return false;
@@ -131,12 +134,14 @@ bool StagePreviews::WriteSheet(std::string& error) const {
       for (int y = 0; y < std::min(th, t.height); ++y)
         for (int x = 0; x < std::min(tw, t.width); ++x)
           for (int c = 0; c < 4; ++c)
-            sheet[(static_cast<size_t>(top + y) * width + x0 + x) * 4 + c] = t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + c];
+            sheet[(static_cast<size_t>(top + y) * width + x0 + x) * 4 + c] =
+                t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + c];
     }
     row += (n + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
     y0 += GAP;  // a wider gap marks the next bundle
   }
-  return PngWriter::Write((std::filesystem::path(_dir) / "contact-sheet.png").string(), width, height, sheet, error);
+  return PngWriter::Write((std::filesystem::path(_dir) / "contact-sheet.png").string(), width, height, sheet,
+                          error);
 }
 
 void StagePreviews::WriteIndex() const {

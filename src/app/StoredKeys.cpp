@@ -57,10 +57,14 @@ StoredType StoredTypeOf(const std::string& key) {
 
 const char* StoredTypeName(StoredType type) {
   switch (type) {
-    case StoredType::Int: return "int";
-    case StoredType::Float: return "float";
-    case StoredType::String: return "string";
-    case StoredType::Unknown: break;
+    case StoredType::Int:
+      return "int";
+    case StoredType::Float:
+      return "float";
+    case StoredType::String:
+      return "string";
+    case StoredType::Unknown:
+      break;
   }
   return "any";
 }

@@ -25,9 +25,15 @@ void ChildTrigger::Raise(List<A...>& list, A... args) {
   if (list) list->Raise(args...);
 }
 
-void ChildTrigger::AddCallbackOnTriggerEnter(Object* o, std::function<void(Collider&)> h) { Add(_onTriggerEnter, o, std::move(h)); }
-void ChildTrigger::AddCallbackOnTriggerStay(Object* o, std::function<void(Collider&)> h) { Add(_onTriggerStay, o, std::move(h)); }
-void ChildTrigger::AddCallbackOnTriggerExit(Object* o, std::function<void(Collider&)> h) { Add(_onTriggerExit, o, std::move(h)); }
+void ChildTrigger::AddCallbackOnTriggerEnter(Object* o, std::function<void(Collider&)> h) {
+  Add(_onTriggerEnter, o, std::move(h));
+}
+void ChildTrigger::AddCallbackOnTriggerStay(Object* o, std::function<void(Collider&)> h) {
+  Add(_onTriggerStay, o, std::move(h));
+}
+void ChildTrigger::AddCallbackOnTriggerExit(Object* o, std::function<void(Collider&)> h) {
+  Add(_onTriggerExit, o, std::move(h));
+}
 void ChildTrigger::AddCallbackOnCollisionEnter(Object* o, std::function<void(const Collision&)> h) {
   Add(_onCollisionEnter, o, std::move(h));
 }
@@ -37,10 +43,18 @@ void ChildTrigger::AddCallbackOnCollisionStay(Object* o, std::function<void(cons
 void ChildTrigger::AddCallbackOnCollisionExit(Object* o, std::function<void(const Collision&)> h) {
   Add(_onCollisionExit, o, std::move(h));
 }
-void ChildTrigger::AddCallbackOnJointBreak(Object* o, std::function<void(float)> h) { Add(_onJointBreak, o, std::move(h)); }
-void ChildTrigger::AddOnBecameVisible(Object* o, std::function<void()> h) { Add(_onBecameVisible, o, std::move(h)); }
-void ChildTrigger::AddOnBecameInVisible(Object* o, std::function<void()> h) { Add(_onBecameInvisible, o, std::move(h)); }
-void ChildTrigger::AddOnWillRenderObject(Object* o, std::function<void()> h) { Add(_onWillRenderObject, o, std::move(h)); }
+void ChildTrigger::AddCallbackOnJointBreak(Object* o, std::function<void(float)> h) {
+  Add(_onJointBreak, o, std::move(h));
+}
+void ChildTrigger::AddOnBecameVisible(Object* o, std::function<void()> h) {
+  Add(_onBecameVisible, o, std::move(h));
+}
+void ChildTrigger::AddOnBecameInVisible(Object* o, std::function<void()> h) {
+  Add(_onBecameInvisible, o, std::move(h));
+}
+void ChildTrigger::AddOnWillRenderObject(Object* o, std::function<void()> h) {
+  Add(_onWillRenderObject, o, std::move(h));
+}
 
 Rigidbody* ChildTrigger::GetRigidBody() {
   if (!_rigidbody) _rigidbody = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());

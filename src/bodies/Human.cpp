@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bodies/ChildTrigger.h"
 #include "bodies/BreakableHumanoidParts.h"
+#include "bodies/ChildTrigger.h"
 #include "bodies/HumanChild.h"
 #include "bodies/HumanPartsFollow.h"
 #include "bodies/Shield.h"
@@ -76,7 +76,8 @@ void Human::StartUnique() {
     trigger->AddOnBecameInVisible(this, [this] { _isVisible = false; });
   }
   if (HumanPartsFollow* follow = _humanPartsFollow.Get(); follow && !follow->FollowTarget())
-    Log::Error("Human " + gameObject().name() + ": its parts follower has no ghost skeleton (_followTarget); it cannot get up");
+    Log::Error("Human " + gameObject().name() +
+               ": its parts follower has no ghost skeleton (_followTarget); it cannot get up");
   AddOnStand(this, [this] {
     SetIsFloorDead(InitIsFloorDead());
     StandUp();
@@ -168,11 +169,13 @@ void Human::Flinch() {
   SetAnimatorController(_animFlinch);
   _isCanChaneAction = false;
   if (auto* tweens = world().GetSystem<TweenScheduler>()) {
-    tweens->DelayedCall(FLINCH_TIME, Ref<Object>(this), [this, before] {
-          SetAnimatorController(before);
-          _isCanChaneAction = true;
-          _events.onFlinchEnd.Raise();
-        })
+    tweens
+        ->DelayedCall(FLINCH_TIME, Ref<Object>(this),
+                      [this, before] {
+                        SetAnimatorController(before);
+                        _isCanChaneAction = true;
+                        _events.onFlinchEnd.Raise();
+                      })
         .SetLink(Ref<GameObject>(&gameObject()));
   }
   _events.onFlinch.Raise();
@@ -183,7 +186,8 @@ void Human::Flinch() {
 HumanPartsFollow* Human::GetPartsFollow() const { return _humanPartsFollow.Get(); }
 
 void Human::SetIsPartsFollow(bool isFollow) {
-  if (HumanPartsFollow* follow = _humanPartsFollow.Get()) follow->SetIsFollow(isFollow && !_isBroken && !IsEnableAnimation());
+  if (HumanPartsFollow* follow = _humanPartsFollow.Get())
+    follow->SetIsFollow(isFollow && !_isBroken && !IsEnableAnimation());
 }
 bool Human::IsFollow() const { return _humanPartsFollow && _humanPartsFollow->IsFollow(); }
 bool Human::IsFollowBaseLock() const { return _humanPartsFollow && _humanPartsFollow->IsFollowBaseLock(); }
@@ -213,8 +217,8 @@ void Human::SetParts(HumanParts key, HumanChild* parts) {
   if (!_humanPartsDictionary) _humanPartsDictionary = std::make_unique<std::map<HumanParts, Ref<HumanChild>>>();
   auto it = _humanPartsDictionary->find(key);
   if (it != _humanPartsDictionary->end() && it->second && it->second.Get() != parts) {
-    Log::Error("HumanParts " + std::to_string(int(key)) + " registered twice on " + gameObject().name() +
-               ": " + it->second->gameObject().name() + ", " + (parts ? parts->gameObject().name() : "none"));
+    Log::Error("HumanParts " + std::to_string(int(key)) + " registered twice on " + gameObject().name() + ": " +
+               it->second->gameObject().name() + ", " + (parts ? parts->gameObject().name() : "none"));
   }
   (*_humanPartsDictionary)[key] = Ref<HumanChild>(parts);
 }
@@ -287,7 +291,8 @@ void Human::OnReleaseUnique() {
 }
 
 void Human::OnBreakUnique() {
-  if (auto* pointer = world().GetSystem<PointerInput>(); pointer && pointer->held()) GameDataManager::SetIsDefeat(true);
+  if (auto* pointer = world().GetSystem<PointerInput>(); pointer && pointer->held())
+    GameDataManager::SetIsDefeat(true);
   DesableAnimation();
   ApplyDieMaterial();
   for (auto& piece : _breakableHumanoidParts)
@@ -326,7 +331,9 @@ void Human::AddCallbackChangePartsMass(Object* o, std::function<void()> h) {
   _events.onChangePartsMass.Add(o, std::move(h));
 }
 void Human::AddCallbackOnFlinch(Object* o, std::function<void()> h) { _events.onFlinch.Add(o, std::move(h)); }
-void Human::AddCallbackOnFlinchEnd(Object* o, std::function<void()> h) { _events.onFlinchEnd.Add(o, std::move(h)); }
+void Human::AddCallbackOnFlinchEnd(Object* o, std::function<void()> h) {
+  _events.onFlinchEnd.Add(o, std::move(h));
+}
 void Human::AddCallbackOnPartsActiion(Object* o, std::function<void(const HumanPartsAction&)> h) {
   _events.onPartsActiion.Add(o, std::move(h));
 }
@@ -336,6 +343,8 @@ CallbackList<>::Id Human::AddActionChangeWaitCallBack(Object* owner, std::functi
   return _events.actionChangeWait.Add(owner, std::move(callback));
 }
 
-void Human::RemoveActionChangeWaitCallBack(CallbackList<>::Id callback) { _events.actionChangeWait.Remove(callback); }
+void Human::RemoveActionChangeWaitCallBack(CallbackList<>::Id callback) {
+  _events.actionChangeWait.Remove(callback);
+}
 
 }  // namespace wf

@@ -191,10 +191,12 @@ CatchableObj* HumanChild::GetAlternateUnique() {
 void HumanChild::UpdateUnique() {
   Human* human = _parentHuman.Get();
   if (!human) return;
-  if (gameObject().layer() != human->GetChildLayer() && !human->IsDead()) gameObject().SetLayer(human->GetChildLayer());
+  if (gameObject().layer() != human->GetChildLayer() && !human->IsDead())
+    gameObject().SetLayer(human->GetChildLayer());
   if (_partsType == HumanParts::waist) ProbeGround();
   if (human->IsDead())
-    if (Rigidbody* rb = GetRigidbody(); rb && glm::length(rb->velocity()) >= BREAK_OFF_SPEED) TryBreakOff(true, false);
+    if (Rigidbody* rb = GetRigidbody(); rb && glm::length(rb->velocity()) >= BREAK_OFF_SPEED)
+      TryBreakOff(true, false);
 }
 
 BreakableHumanoidParts* HumanChild::GetBreakableParts() const { return _breakableParts.Get(); }
@@ -220,13 +222,20 @@ void HumanChild::ProbeGround() {
   Human* human = _parentHuman.Get();
   PhysicsWorld* physics = world().GetSystem<PhysicsWorld>();
   if (!physics) return;
-  static LayerMask ground{"Default", "catchable", "Floor", "ThroughWall", "catchableNotKill",
-                          "catchableNoMutualConflicts", "catchableThroughWall", "NotKillFloor"};
+  static LayerMask ground{"Default",
+                          "catchable",
+                          "Floor",
+                          "ThroughWall",
+                          "catchableNotKill",
+                          "catchableNoMutualConflicts",
+                          "catchableThroughWall",
+                          "NotKillFloor"};
   const uint32_t mask = ground.Get();
   const float s = human->transform().localScale().y;
   const glm::vec3 origin = transform().position();
   RaycastHit hit;
-  if (physics->Raycast(origin, {0, -1, 0}, hit, _rayDistance * s, mask, QueryTriggers::Ignore) && !human->IsCatch()) {
+  if (physics->Raycast(origin, {0, -1, 0}, hit, _rayDistance * s, mask, QueryTriggers::Ignore) &&
+      !human->IsCatch()) {
     human->SetFollowBasePos(hit.point, false);
     if (!human->IsFollow() && !human->IsEnableAnimation()) human->SetIsPartsFollow(true);
   }

@@ -78,7 +78,8 @@ void HumanHub::Initialize(int layer) {
     Ref<Human> created(human);
     human->AddOnInitialize(this, [this, created] {
       Human* h = created.Get();
-      if (Shield* shield = _shield.Get(); shield && h) shield->SetUp(&transform(), h, h->GetParts(HumanParts::forearmL));
+      if (Shield* shield = _shield.Get(); shield && h)
+        shield->SetUp(&transform(), h, h->GetParts(HumanParts::forearmL));
     });
   }
 

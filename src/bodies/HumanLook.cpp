@@ -44,7 +44,8 @@ glm::quat LookRotation(const glm::vec3& dir) {
 
 void HumanLook::Start() {
   _lookerInitAngle.clear();
-  for (auto& looker : _lookers) _lookerInitAngle.push_back(looker ? looker->localRotation() : glm::quat(1, 0, 0, 0));
+  for (auto& looker : _lookers)
+    _lookerInitAngle.push_back(looker ? looker->localRotation() : glm::quat(1, 0, 0, 0));
 }
 
 void HumanLook::UpdateLookers(bool isBroken, bool isCatch, bool effectOn, float deltaTime) {

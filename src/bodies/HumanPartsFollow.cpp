@@ -32,7 +32,8 @@ bool Endless() { return GameDataManager::GetGameMode() == GameMode::endlessBattl
 
 void HumanPartsFollow::Start() {
   if (Transform* base = _base.Get()) _basePos = base->position();
-  for (const std::string& fault : ConfigurationFaults()) Log::Error("HumanPartsFollow " + gameObject().name() + ": " + fault);
+  for (const std::string& fault : ConfigurationFaults())
+    Log::Error("HumanPartsFollow " + gameObject().name() + ": " + fault);
 }
 
 void HumanPartsFollow::SetIsFollow(bool isFollow) {

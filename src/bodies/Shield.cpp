@@ -98,13 +98,15 @@ void Shield::OnCatchUnique() {
 
   if (auto* tweens = world().GetSystem<TweenScheduler>()) {
     Ref<Human> bearer(human);
-    _guardEndTween = tweens->DelayedCall(GUARD_TIME, Ref<Object>(this), [this, bearer] {
-                               if (Human* h = bearer.Get()) {
-                                 h->SetAnimatorController(_beforeAnimator);
-                                 h->SetIsCanChaneAction(true);
-                               }
-                               if (_OnCompleteGuardEnd) _OnCompleteGuardEnd->Raise();
-                             })
+    _guardEndTween = tweens
+                         ->DelayedCall(GUARD_TIME, Ref<Object>(this),
+                                       [this, bearer] {
+                                         if (Human* h = bearer.Get()) {
+                                           h->SetAnimatorController(_beforeAnimator);
+                                           h->SetIsCanChaneAction(true);
+                                         }
+                                         if (_OnCompleteGuardEnd) _OnCompleteGuardEnd->Raise();
+                                       })
                          .SetLink(Ref<GameObject>(&gameObject()));
   }
   Release();

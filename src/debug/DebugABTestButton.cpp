@@ -41,7 +41,8 @@ void DebugABTestButton::OnClickChangeParam() {
   // A stored value below −1 (not one the game writes) still lands on a candidate index.
   int value = ((store.GetInt(_propertyName, -1) + 1) % count + count) % count;
   store.SetInt(_propertyName, value);
-  if (Services* s = world().GetSystem<Services>()) s->analytics().SetUserProperty(_propertyName, std::to_string(value));
+  if (Services* s = world().GetSystem<Services>())
+    s->analytics().SetUserProperty(_propertyName, std::to_string(value));
   Log::Info("ユーザープロパティ再設定！:" + _propertyName + ", " + std::to_string(value));
   ResetView();
   if (_onClick) _onClick();

@@ -18,7 +18,8 @@ class DebugABTestButton : public Behaviour {
   WF_COMPONENT(DebugABTestButton)
 
  public:
-  void Initialize(const std::string& propertyName, const std::vector<int>& propertyList, std::function<void()> onClick);
+  void Initialize(const std::string& propertyName, const std::vector<int>& propertyList,
+                  std::function<void()> onClick);
   void ResetView();
   // The press: the next stored value, written, reported and shown; then onClick.
   void OnClickChangeParam();

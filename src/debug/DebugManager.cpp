@@ -155,7 +155,8 @@ void DebugManager::BindPanelControls() {
   if (CustomButton* b = c.prevStage.Get()) b->onClick.Add(this, [this] { OnClickPrevStage(); });
   if (CustomButton* b = c.nextStage.Get()) b->onClick.Add(this, [this] { OnClickNextStage(); });
   for (const auto& life : c.lifeButtons)
-    if (CustomButton* b = life.button.Get()) b->onClick.Add(this, [this, add = life.addLife] { OnClickAddEndlessLife(add); });
+    if (CustomButton* b = life.button.Get())
+      b->onClick.Add(this, [this, add = life.addLife] { OnClickAddEndlessLife(add); });
 }
 
 void DebugManager::ClearChildren(Transform* parent) {
@@ -201,7 +202,8 @@ void DebugManager::UpdateText() {
 }
 
 void DebugManager::UpdateEndlessLifeText() {
-  if (UIText* t = _textEndlessLife.Get()) t->SetText("EndlessLife:" + std::to_string(SaveDataManager::GetEndlessLife()));
+  if (UIText* t = _textEndlessLife.Get())
+    t->SetText("EndlessLife:" + std::to_string(SaveDataManager::GetEndlessLife()));
 }
 
 void DebugManager::ResetStageSelectButtons() {
@@ -215,7 +217,8 @@ void DebugManager::ResetStageSelectButtons() {
     GameObject* obj = world().Instantiate(*_stageSelectButtonPrefab, rows);
     DebugStageSelectButton* row = obj ? obj->GetComponent<DebugStageSelectButton>() : nullptr;
     if (!row) {
-      Log::Error("DebugManager: the template \"" + _stageSelectButtonPrefab.name() + "\" has no DebugStageSelectButton");
+      Log::Error("DebugManager: the template \"" + _stageSelectButtonPrefab.name() +
+                 "\" has no DebugStageSelectButton");
       return;
     }
     obj->transform().SetLocalScale(glm::vec3(1.0f));
@@ -262,7 +265,9 @@ void DebugManager::ChangeDebugEnebleInste(bool enebleInste) {
   if (InGameManager* igm = _inGameManager.Get()) igm->SetDebugEnebleInste(enebleInste);
 }
 
-void DebugManager::ChangeDebugEndlessUnLimit(bool endlessUnLimit) { GameDataManager::SetDebugEndlessUnLimit(endlessUnLimit); }
+void DebugManager::ChangeDebugEndlessUnLimit(bool endlessUnLimit) {
+  GameDataManager::SetDebugEndlessUnLimit(endlessUnLimit);
+}
 
 void DebugManager::OnClickPrevStage() {
   int stage = SaveDataManager::GetCurrentStage() - 1;
@@ -300,7 +305,9 @@ std::vector<DebugStageSelectButton*> DebugManager::StageButtons() const {
   std::vector<DebugStageSelectButton*> out;
   if (Transform* rows = _stageSelectButtonContents.Get())
     for (Transform* child : rows->children())
-      if (auto* row = child->gameObject().GetComponent<DebugStageSelectButton>(); row && !child->gameObject().IsDestroyRequested()) out.push_back(row);
+      if (auto* row = child->gameObject().GetComponent<DebugStageSelectButton>();
+          row && !child->gameObject().IsDestroyRequested())
+        out.push_back(row);
   return out;
 }
 

@@ -11,11 +11,11 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "services/AdsGameEventManager.h"
 #include "stages/StageManager.h"
+#include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 
 namespace wf {
@@ -54,8 +54,7 @@ void ButtonGoEndlessMode::SetAlpha(const Ref<UIAlphaGroup>& g, float a) {
 }
 
 void ButtonGoEndlessMode::Awake() {
-  if (InGameUIManager* ui = _inGameUIManager.Get())
-    ui->AddOnInitialize(this, [this] { Initialize(); });
+  if (InGameUIManager* ui = _inGameUIManager.Get()) ui->AddOnInitialize(this, [this] { Initialize(); });
 }
 
 void ButtonGoEndlessMode::Initialize() {
@@ -189,8 +188,10 @@ void ButtonGoEndlessMode::UpdateLifeView(bool isInitialize, int fromlife, float 
   } else {
     _lifeUpSequence.Kill(true);
     float target = 0;
-    if (toLife == _waitViewLife) target = SaveDataManager::GetEndlessLifeGuage();
-    else if (_waitViewLife < toLife) target = 1;
+    if (toLife == _waitViewLife)
+      target = SaveDataManager::GetEndlessLifeGuage();
+    else if (_waitViewLife < toLife)
+      target = 1;
     TweenUpdateViewLife(shown, target, std::fabs(target - shown), 0);
     if (CustomButton* b = _button.Get()) b->transform().SetLocalScale(glm::vec3(0.0f));
   }
@@ -209,9 +210,13 @@ TweenHandle ButtonGoEndlessMode::TweenUpdateViewLife(float start, float to, floa
     return {};
   }
   Ref<UISlider> g(gauge);
-  return ts->Float(start, to, duration, [g](float v) {
-             if (g) g->SetValueWithoutNotify(v);
-           }, Ref<Object>(gauge))
+  return ts
+      ->Float(
+          start, to, duration,
+          [g](float v) {
+            if (g) g->SetValueWithoutNotify(v);
+          },
+          Ref<Object>(gauge))
       .SetEase(Ease::Linear)
       .SetLink(Ref<GameObject>(&gauge->gameObject()));
 }
@@ -273,9 +278,10 @@ void ButtonGoEndlessMode::PlayAnimationAddLife(int fromLife, int toLife) {
       if (!iconRef) return;
       Ref<GameObject> link(&iconRef->gameObject());
       ts->Scale(iconRef, 0.45f, 0.6f).SetEase(Ease::InQuad).SetLink(link);
-      ts->Move(iconRef, endPos, 0.6f).SetEase(Ease::InBack).SetLink(link).OnComplete(Ref<Object>(this), [this, iconRef, toLife] {
-        OnIconLanded(iconRef, toLife);
-      });
+      ts->Move(iconRef, endPos, 0.6f)
+          .SetEase(Ease::InBack)
+          .SetLink(link)
+          .OnComplete(Ref<Object>(this), [this, iconRef, toLife] { OnIconLanded(iconRef, toLife); });
     });
     seq.AppendInterval(0.1f);
   }
@@ -339,13 +345,15 @@ void ButtonGoEndlessMode::OnGameState(GameState gameState) {
 }
 
 void ButtonGoEndlessMode::GoEndlessBattle() {
-  if (InGameMainEventManager* events = GameDataManager::InGameMainEvent()) events->ChangeGameMode(GameMode::endlessBattle);
+  if (InGameMainEventManager* events = GameDataManager::InGameMainEvent())
+    events->ChangeGameMode(GameMode::endlessBattle);
   _lifeUpSequence.Kill(true);
 }
 
 void ButtonGoEndlessMode::OnClick() {
   if (GameDataManager::GetGameMode() == GameMode::endlessBattle) {
-    if (InGameMainEventManager* events = GameDataManager::InGameMainEvent()) events->ChangeGameMode(GameMode::main);
+    if (InGameMainEventManager* events = GameDataManager::InGameMainEvent())
+      events->ChangeGameMode(GameMode::main);
     Refresh(false);
   } else if (SaveDataManager::GetEndlessLife() > 0) {
     GoEndlessBattle();

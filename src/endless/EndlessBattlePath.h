@@ -8,10 +8,10 @@
 
 #include "endless/EndlessBattleTypes.h"
 #include "foundation/IPassTrigger.h"
-#include "stages/gimmicks/IPlayerPassPoint.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Reflection.h"
+#include "stages/gimmicks/IPlayerPassPoint.h"
 
 namespace wf {
 

@@ -10,10 +10,10 @@
 #include "platform/scene/World.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
+#include "ui/CustomButton.h"
 
 namespace wf {
 
@@ -72,15 +72,13 @@ void EndlessBattleResultUIManager::InitView() {
 
 void EndlessBattleResultUIManager::SetTextPlayerMoveLength(float length) {
   double r = std::nearbyint(static_cast<double>(length));  // halves to even
-  if (r == 0) r = 0;                                        // no "-0"
+  if (r == 0) r = 0;                                       // no "-0"
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.0fm", r);
   if (UIText* t = _score.Get()) t->SetText(buf);
 }
 
-const std::string& EndlessBattleResultUIManager::scoreText() const {
-  return _score ? _score->text() : kEmpty;
-}
+const std::string& EndlessBattleResultUIManager::scoreText() const { return _score ? _score->text() : kEmpty; }
 
 CustomButton* EndlessBattleResultUIManager::continueButton() const { return _continueButton.Get(); }
 
@@ -97,8 +95,8 @@ void EndlessBattleResultUIManager::ShowResult(bool isNewRecord) {
 
   if (UIAlphaGroup* big = _blackBackBig.Get()) big->SetAlpha(0);
   for (Component* c : {static_cast<Component*>(_blackBackBig.Get()), static_cast<Component*>(_textFinish.Get()),
-                       static_cast<Component*>(_blackBackSmall.Get()), static_cast<Component*>(_textContinue.Get()),
-                       static_cast<Component*>(_score.Get())})
+                       static_cast<Component*>(_blackBackSmall.Get()),
+                       static_cast<Component*>(_textContinue.Get()), static_cast<Component*>(_score.Get())})
     Show(c, true);
   for (Component* c : {static_cast<Component*>(_blackBackSmall.Get()), static_cast<Component*>(_textFinish.Get()),
                        static_cast<Component*>(_textContinue.Get()), static_cast<Component*>(_score.Get()),
@@ -116,8 +114,11 @@ void EndlessBattleResultUIManager::ShowResult(bool isNewRecord) {
   SequenceHandle seq = ts->Sequence();
   if (UIAlphaGroup* big = _blackBackBig.Get()) {
     Ref<UIAlphaGroup> g(big);
-    seq.Append(ts->Fade([g] { return g ? g->alpha() : 0.0f; }, [g](float a) { if (g) g->SetAlpha(a); }, 1.0f, 0.1f,
-                        Ref<Object>(big))
+    seq.Append(ts->Fade([g] { return g ? g->alpha() : 0.0f; },
+                        [g](float a) {
+                          if (g) g->SetAlpha(a);
+                        },
+                        1.0f, 0.1f, Ref<Object>(big))
                    .SetEase(Ease::Linear));
   }
   seq.Append(ts->Scale(T(_textFinish.Get()), 1.0f, 0.4f).SetEase(Ease::OutBack));
@@ -131,8 +132,10 @@ void EndlessBattleResultUIManager::ShowResult(bool isNewRecord) {
   if (UIRect* finish = _textFinish.Get()) {
     Ref<UIRect> r(finish);
     seq.Join(ts->To([r] { return r ? r->anchoredPosition() : glm::vec2(0.0f); },
-                    [r](const glm::vec2& v) { if (r) r->SetAnchoredPosition(v); }, glm::vec2(0.0f, 0.15f * h), 0.3f,
-                    Ref<Object>(finish))
+                    [r](const glm::vec2& v) {
+                      if (r) r->SetAnchoredPosition(v);
+                    },
+                    glm::vec2(0.0f, 0.15f * h), 0.3f, Ref<Object>(finish))
                  .SetEase(Ease::OutBack));
   }
   if (isNewRecord) {
@@ -164,7 +167,8 @@ void EndlessBattleResultUIManager::SeqToContinueWait() {
   seq.AppendCallback(Ref<Object>(this), [button] {
     if (button) button->gameObject().SetActive(true);
   });
-  seq.Append(ts->Scale(T(_textContinue.Get()), 1.0f, 0.4f).SetEase(Ease::OutBack).SetLink(Obj(_textContinue.Get())));
+  seq.Append(
+      ts->Scale(T(_textContinue.Get()), 1.0f, 0.4f).SetEase(Ease::OutBack).SetLink(Obj(_textContinue.Get())));
   seq.Append(ts->Scale(T(_textContinue.Get()), 0.95f, 1.0f)
                  .SetEase(Ease::InOutSine)
                  .SetLoops(-1, LoopType::Yoyo)

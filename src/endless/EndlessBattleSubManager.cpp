@@ -155,7 +155,8 @@ Waypoint EndlessBattleSubManager::CreateWaypointToTransform(const Transform& poi
   return Waypoint{point.position() + glm::vec3(0.0f, y, 0.0f), 0};
 }
 
-std::vector<Waypoint> EndlessBattleSubManager::CreateWaypointToTransform(const std::vector<Ref<Transform>>& points) const {
+std::vector<Waypoint> EndlessBattleSubManager::CreateWaypointToTransform(
+    const std::vector<Ref<Transform>>& points) const {
   std::vector<Waypoint> out;
   out.reserve(points.size());
   for (const Ref<Transform>& t : points)
@@ -333,7 +334,8 @@ void EndlessBattleSubManager::UpdateUnique() {
   if (_returnToMain) {
     _returnToMain = false;
     if (GameDataManager::GetGameMode() == GameMode::endlessBattle)
-      if (InGameMainEventManager* events = GameDataManager::InGameMainEvent()) events->ChangeGameMode(GameMode::main);
+      if (InGameMainEventManager* events = GameDataManager::InGameMainEvent())
+        events->ChangeGameMode(GameMode::main);
     return;
   }
   FollowGround();

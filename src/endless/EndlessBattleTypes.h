@@ -14,7 +14,6 @@ enum class ClearLook { none = 0, front = 1, next = 2, look = 3 };
 
 }  // namespace wf
 
-WF_ENUM_NAMES(wf::EnterPlayerState, {"none", 0}, {"battle", 1}, {"battleStop", 2}, {"move", 3},
-              {"dash", 4})
+WF_ENUM_NAMES(wf::EnterPlayerState, {"none", 0}, {"battle", 1}, {"battleStop", 2}, {"move", 3}, {"dash", 4})
 WF_ENUM_NAMES(wf::EnterLook, {"none", 0}, {"front", 1}, {"next", 2}, {"look", 3})
 WF_ENUM_NAMES(wf::ClearLook, {"none", 0}, {"front", 1}, {"next", 2}, {"look", 3})

@@ -53,7 +53,8 @@ Waypoint SegmentLocalPathCreator::CreateWaypointToTransform(const Transform& poi
   return w;
 }
 
-std::vector<Waypoint> SegmentLocalPathCreator::CreateWaypointToTransform(const std::vector<Ref<Transform>>& points) const {
+std::vector<Waypoint> SegmentLocalPathCreator::CreateWaypointToTransform(
+    const std::vector<Ref<Transform>>& points) const {
   std::vector<Waypoint> out;
   out.reserve(points.size());
   for (const Ref<Transform>& t : points)

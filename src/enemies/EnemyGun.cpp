@@ -29,8 +29,10 @@ void EnemyGun::Describe(ComponentFields<EnemyGun>& f) {
 
 void EnemyGun::StartUnique() {
   if (_shotNum <= 0) _isBurretInfinity = true;
-  if (!_shotPos) Log::Error("EnemyGun " + gameObject().name() + ": _shotPos (the muzzle) is not set; it cannot fire");
-  if (!_bulletTemplate) Log::Error("EnemyGun " + gameObject().name() + ": _bulletTemplate is not set; it cannot fire");
+  if (!_shotPos)
+    Log::Error("EnemyGun " + gameObject().name() + ": _shotPos (the muzzle) is not set; it cannot fire");
+  if (!_bulletTemplate)
+    Log::Error("EnemyGun " + gameObject().name() + ": _bulletTemplate is not set; it cannot fire");
 }
 
 glm::vec3 EnemyGun::GetShotPos() const {
@@ -85,8 +87,8 @@ void EnemyGun::Shot() {
     return;
   }
   bullet->Initialize();
-  bullet->SetUp(_shotPos->position(), transform().forward() * _shotSpd, _burretParent.Get(), transform().rotation(),
-                _bulletDuration, _target.Get(), _targetForward);
+  bullet->SetUp(_shotPos->position(), transform().forward() * _shotSpd, _burretParent.Get(),
+                transform().rotation(), _bulletDuration, _target.Get(), _targetForward);
   if (ParticleEffect* flash = _effectShot.Get()) flash->Play();
   if (!_isBurretInfinity) --_shotNum;
   _shotWait = _shotInterval;

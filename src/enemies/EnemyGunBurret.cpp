@@ -91,7 +91,8 @@ void EnemyGunBurret::OnPlayerColliderHit(const Collision& collision) {
     return;
   }
   const int layer = other.layer();
-  if (other.CompareTag("UnCatchable") || layer == Layers::NameToLayer("Default") || layer == Layers::NameToLayer("Floor"))
+  if (other.CompareTag("UnCatchable") || layer == Layers::NameToLayer("Default") ||
+      layer == Layers::NameToLayer("Floor"))
     Stall(0.2f);
 }
 

@@ -6,7 +6,6 @@
 
 namespace wf {
 
-
 void HumanActiveAction::Describe(ComponentFields<HumanActiveAction>& f) {
   f.Field("_activeActionAnimation", &HumanActiveAction::_activeActionAnimation)
       .Field("_isChangeAnimation", &HumanActiveAction::_isChangeAnimation);

@@ -52,7 +52,8 @@ void HumanActiveActionGunShot::IniiializeUnique() {
   _shotWait = _shotDelay;
   EnemyGun* gun = _enemyGun.Get();
   if (!gun) {
-    Log::Error("HumanActiveActionGunShot " + gameObject().name() + ": _enemyGun is not set; the gunman has no gun");
+    Log::Error("HumanActiveActionGunShot " + gameObject().name() +
+               ": _enemyGun is not set; the gunman has no gun");
     _isHaveGun = false;
     return;
   }
@@ -80,7 +81,8 @@ void HumanActiveActionGunShot::OnHumanInitialize() {
   if (HumanChild* hand = human->GetParts(HumanParts::handR))
     gun->transform().SetParent(&hand->transform(), false);
   else
-    Log::Error("HumanActiveActionGunShot " + gameObject().name() + ": the enemy has no handR part to hold the gun");
+    Log::Error("HumanActiveActionGunShot " + gameObject().name() +
+               ": the enemy has no handR part to hold the gun");
   human->AddOnBreakCallback(this, [this] {
     EnemyGun* g = _enemyGun.Get();
     if (!g) return;
@@ -97,10 +99,12 @@ void HumanActiveActionGunShot::FixedUpdateActiveActionUnique() {
   glm::vec3 point(0.0f);
   if (_isAim && _lookTarget) {
     const glm::vec3 aim = AimPoint();
-    point = _isLeadShooting && gun ? LinePrediction(gun->GetShotPos(), aim, _targetPrePos, gun->GetShotSpd()) : aim;
+    point = _isLeadShooting && gun ? LinePrediction(gun->GetShotPos(), aim, _targetPrePos, gun->GetShotSpd())
+                                   : aim;
     if (Transform* move = MoveTransform()) {
       const glm::vec3 own = move->position();
-      if (glm::length(glm::vec2(point.x - own.x, point.z - own.z)) > 1e-5f) move->LookAt({point.x, own.y, point.z});
+      if (glm::length(glm::vec2(point.x - own.x, point.z - own.z)) > 1e-5f)
+        move->LookAt({point.x, own.y, point.z});
     }
     _targetPrePos = aim;
   }

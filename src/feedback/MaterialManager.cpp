@@ -57,8 +57,7 @@ void MaterialManager::SetBackGroundColor(const std::array<uint8_t, 4>& color) {
 }
 
 void MaterialManager::SetEnableMainLight(bool isEnable) {
-  if (Light* light = _mainLight.Get())
-    light->gameObject().SetActive(ChangeBackground() != 1 || isEnable);
+  if (Light* light = _mainLight.Get()) light->gameObject().SetActive(ChangeBackground() != 1 || isEnable);
 }
 
 }  // namespace wf

@@ -66,6 +66,6 @@ class MaterialManager : public Behaviour {
 
 }  // namespace wf
 
-WF_ENUM_NAMES(wf::MaterialType, {"mainColor", 0}, {"subColor1", 1}, {"subColor2", 2},
-              {"subColor3", 3}, {"subColor4", 4}, {"subColor5", 5}, {"subColor6", 6},
-              {"subColor7", 7}, {"subColor8", 8}, {"subColor9", 9}, {"subColor10", 10})
+WF_ENUM_NAMES(wf::MaterialType, {"mainColor", 0}, {"subColor1", 1}, {"subColor2", 2}, {"subColor3", 3},
+              {"subColor4", 4}, {"subColor5", 5}, {"subColor6", 6}, {"subColor7", 7}, {"subColor8", 8},
+              {"subColor9", 9}, {"subColor10", 10})

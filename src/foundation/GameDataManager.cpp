@@ -100,10 +100,17 @@ void GameDataManager::UpdatekillShockStrength() { SetkillShockStrength(Store().G
 
 void GameDataManager::SetkillShockStrength(int no) {
   switch (no) {
-    case 0: _killShockStrength = 8.0f; break;
-    case 1: _killShockStrength = 10.0f; break;
-    case 2: _killShockStrength = 12.0f; break;
-    default: break;  // an unknown flag value keeps the strength as it is
+    case 0:
+      _killShockStrength = 8.0f;
+      break;
+    case 1:
+      _killShockStrength = 10.0f;
+      break;
+    case 2:
+      _killShockStrength = 12.0f;
+      break;
+    default:
+      break;  // an unknown flag value keeps the strength as it is
   }
 }
 
@@ -168,7 +175,8 @@ void GameDataManager::AddEndlessLifeGuage(float addGuage) {
 
 void GameDataManager::AddEndlessLife(int addLife) {
   SettingsStore& s = Store();
-  s.SetInt("endlessLife", std::max(0, SaveDataManager::SaturatingAdd(s.GetInt("endlessLife", 0), addLife, "endlessLife")));
+  s.SetInt("endlessLife",
+           std::max(0, SaveDataManager::SaturatingAdd(s.GetInt("endlessLife", 0), addLife, "endlessLife")));
   _onUpdateEndlessLife.Raise();
 }
 
@@ -178,9 +186,12 @@ void GameDataManager::AddOnUpdateEndlessLife(Object* owner, std::function<void()
 
 int GameDataManager::ShowEndlessBattleButtonStage() {
   switch (Store().GetInt("Endless_Start_Stage", 0)) {
-    case 0: return 10;
-    case 1: return 30;
-    default: return 40;  // 2, and any value out of range
+    case 0:
+      return 10;
+    case 1:
+      return 30;
+    default:
+      return 40;  // 2, and any value out of range
   }
 }
 

@@ -11,7 +11,9 @@
 
 namespace wf {
 
-void UserSegment::Describe(ComponentFields<UserSegment>& f) { f.Field("_userPropertyDic", &UserSegment::_userPropertyDic); }
+void UserSegment::Describe(ComponentFields<UserSegment>& f) {
+  f.Field("_userPropertyDic", &UserSegment::_userPropertyDic);
+}
 WF_REGISTER_COMPONENT(UserSegment)
 
 void UserSegment::Initialize() {
@@ -27,7 +29,8 @@ void UserSegment::Initialize() {
       store.SetInt(key, values[pick(world().random())]);
     }
     if (values.size() >= 2) {
-      if (Services* s = world().GetSystem<Services>()) s->analytics().SetUserProperty(key, std::to_string(store.GetInt(key, -1)));
+      if (Services* s = world().GetSystem<Services>())
+        s->analytics().SetUserProperty(key, std::to_string(store.GetInt(key, -1)));
     }
   }
 }

@@ -12,13 +12,14 @@ namespace {
 const bool kAdHooksInstalled = [] {
   GameMainManager::AdHooks hooks;
   hooks.wireRewardedAds = [](GameMainManager& owner) {
-    AdsGameEventManager::AddOnShowRewardAd(&owner, [](AdsGameEventManager::Handler ok, AdsGameEventManager::Handler fail) {
-      if (RewardedAdManager* rewarded = RewardedAdManager::instance()) {
-        rewarded->ShowReward(std::move(ok), std::move(fail));
-      } else if (fail) {
-        fail();  // no ad manager in this process: the request must still be answered
-      }
-    });
+    AdsGameEventManager::AddOnShowRewardAd(
+        &owner, [](AdsGameEventManager::Handler ok, AdsGameEventManager::Handler fail) {
+          if (RewardedAdManager* rewarded = RewardedAdManager::instance()) {
+            rewarded->ShowReward(std::move(ok), std::move(fail));
+          } else if (fail) {
+            fail();  // no ad manager in this process: the request must still be answered
+          }
+        });
     // Owned by the start-up component: the rewarded manager outlives the scene, and each load
     // adds its own relay; the relays of unloaded scenes must stay silent or every load
     // announces once more.

@@ -44,15 +44,27 @@ void InterstitialAdManager::InitializeInterstitialAds() {
   adUnitId = s->settings().InterstitialAdUnit();
   FullscreenAdEvents& ev = s->ads().interstitialEvents();
   auto mine = [this](const std::string& unit) { return unit == adUnitId; };
-  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) { if (mine(u)) OnInterstitialLoadedEvent(i); });
-  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) { if (mine(u)) OnInterstitialLoadFailedEvent(); });
-  ev.displayed.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnInterstitialDisplayedEvent(); });
+  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) {
+    if (mine(u)) OnInterstitialLoadedEvent(i);
+  });
+  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) {
+    if (mine(u)) OnInterstitialLoadFailedEvent();
+  });
+  ev.displayed.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnInterstitialDisplayedEvent();
+  });
   ev.displayFailed.Add(this, [this, mine](const std::string& u, const AdError&, const AdInfo&) {
     if (mine(u)) OnInterstitialAdFailedToDisplayEvent();
   });
-  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnInterstitialClickedEvent(); });
-  ev.hidden.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnInterstitialHiddenEvent(); });
-  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo& i) { if (mine(u)) OnBannerAdRevenuePaidEvent(i); });
+  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnInterstitialClickedEvent();
+  });
+  ev.hidden.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnInterstitialHiddenEvent();
+  });
+  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo& i) {
+    if (mine(u)) OnBannerAdRevenuePaidEvent(i);
+  });
   LoadInterstitial();
 }
 
@@ -117,7 +129,8 @@ void InterstitialAdManager::ShowAd() {
       GameDataManager::TryEventStageStart();
     }
   } catch (const std::exception& e) {
-    if (Services* s = world().GetSystem<Services>()) s->crashReporter().RecordNonFatal("Exception", e.what(), "InterstitialAdManager.ShowAd");
+    if (Services* s = world().GetSystem<Services>())
+      s->crashReporter().RecordNonFatal("Exception", e.what(), "InterstitialAdManager.ShowAd");
     Log::Error(std::string("Show Inste Error Catch: ") + e.what());
     // No ad will close after a failed show: the owed stage start goes now (not twice when it
     // was the stage start itself that failed).

@@ -24,18 +24,30 @@ void RewardedAdManager::InitializeRewardedAds() {
   adUnitId = s->settings().RewardedAdUnit();
   FullscreenAdEvents& ev = s->ads().rewardedEvents();
   auto mine = [this](const std::string& unit) { return unit == adUnitId; };
-  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) { if (mine(u)) OnRewardedAdLoadedEvent(i); });
-  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) { if (mine(u)) OnRewardedAdLoadFailedEvent(); });
-  ev.displayed.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnRewardedAdDisplayedEvent(); });
+  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) {
+    if (mine(u)) OnRewardedAdLoadedEvent(i);
+  });
+  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) {
+    if (mine(u)) OnRewardedAdLoadFailedEvent();
+  });
+  ev.displayed.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnRewardedAdDisplayedEvent();
+  });
   ev.displayFailed.Add(this, [this, mine](const std::string& u, const AdError&, const AdInfo&) {
     if (mine(u)) OnRewardedAdFailedToDisplayEvent();
   });
-  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnRewardedAdClickedEvent(); });
-  ev.hidden.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnRewardedAdHiddenEvent(); });
+  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnRewardedAdClickedEvent();
+  });
+  ev.hidden.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnRewardedAdHiddenEvent();
+  });
   ev.rewardReceived.Add(this, [this, mine](const std::string& u, const AdReward&, const AdInfo&) {
     if (mine(u)) OnRewardedAdReceivedRewardEvent();
   });
-  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo& i) { if (mine(u)) OnRewardedAdRevenuePaidEvent(i); });
+  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo& i) {
+    if (mine(u)) OnRewardedAdRevenuePaidEvent(i);
+  });
   LoadRewardedAd();
 }
 
@@ -90,7 +102,8 @@ void RewardedAdManager::ShowReward(Handler onSuccess, Handler onfailure) {
       if (onfailure) onfailure();
     }
   } catch (const std::exception& e) {
-    if (Services* s = world().GetSystem<Services>()) s->crashReporter().RecordNonFatal("Exception", e.what(), "RewardedAdManager.ShowReward");
+    if (Services* s = world().GetSystem<Services>())
+      s->crashReporter().RecordNonFatal("Exception", e.what(), "RewardedAdManager.ShowReward");
     Log::Error(std::string("Show Inste Error Catch: ") + e.what());
     if (onfailure) onfailure();
   }

@@ -27,12 +27,24 @@ void StageBanner::InitializeBannerAds() {
   _handlersAdded = true;
   BannerAdEvents& ev = s->ads().bannerEvents();
   auto mine = [this](const std::string& unit) { return unit == bannerAdUnitId; };
-  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) { if (mine(u)) OnBannerAdLoadedEvent(i); });
-  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) { if (mine(u)) OnBannerAdLoadFailedEvent(); });
-  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnBannerAdClickedEvent(); });
-  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnBannerAdRevenuePaidEvent(); });
-  ev.expanded.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnBannerAdExpandedEvent(); });
-  ev.collapsed.Add(this, [this, mine](const std::string& u, const AdInfo&) { if (mine(u)) OnBannerAdCollapsedEvent(); });
+  ev.loaded.Add(this, [this, mine](const std::string& u, const AdInfo& i) {
+    if (mine(u)) OnBannerAdLoadedEvent(i);
+  });
+  ev.loadFailed.Add(this, [this, mine](const std::string& u, const AdError&) {
+    if (mine(u)) OnBannerAdLoadFailedEvent();
+  });
+  ev.clicked.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnBannerAdClickedEvent();
+  });
+  ev.revenuePaid.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnBannerAdRevenuePaidEvent();
+  });
+  ev.expanded.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnBannerAdExpandedEvent();
+  });
+  ev.collapsed.Add(this, [this, mine](const std::string& u, const AdInfo&) {
+    if (mine(u)) OnBannerAdCollapsedEvent();
+  });
 }
 
 void StageBanner::OnBannerAdLoadedEvent(const AdInfo& info) {
@@ -48,7 +60,8 @@ void StageBanner::showads() {
 }
 
 void StageBanner::DebugHideAds() {
-  if (Services* s = world().GetSystem<Services>(); s && !bannerAdUnitId.empty()) s->ads().HideBanner(bannerAdUnitId);
+  if (Services* s = world().GetSystem<Services>(); s && !bannerAdUnitId.empty())
+    s->ads().HideBanner(bannerAdUnitId);
 }
 
 void StageBanner::checkads() {

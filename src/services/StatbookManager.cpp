@@ -59,19 +59,21 @@ void StatbookManager::EventStageClear() { Send(world(), "Stage_Clear", {StagePar
 void StatbookManager::EventReStart() { Send(world(), "Stage_Restart", {StageParam()}); }
 
 void StatbookManager::EventTapCount(int location, int is_thread, double x, double y) {
-  Send(world(), "Tap_Count", {StageParam(),
-                     {"location", int64_t(location)},
-                     {"is_thread", int64_t(is_thread)},
-                     {"X_coordinate", RoundHalfEven(x, 3)},
-                     {"Y_coordinate", RoundHalfEven(y, 3)}});
+  Send(world(), "Tap_Count",
+       {StageParam(),
+        {"location", int64_t(location)},
+        {"is_thread", int64_t(is_thread)},
+        {"X_coordinate", RoundHalfEven(x, 3)},
+        {"Y_coordinate", RoundHalfEven(y, 3)}});
 }
 
 void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location, int is_thread) {
-  Send(world(), "Tap_Release", {StageParam(),
-                       {"taptime", RoundHalfEven(taptime, 1)},
-                       {"is_defeat", int64_t(is_defeat)},
-                       {"location", int64_t(location)},
-                       {"is_thread", int64_t(is_thread)}});
+  Send(world(), "Tap_Release",
+       {StageParam(),
+        {"taptime", RoundHalfEven(taptime, 1)},
+        {"is_defeat", int64_t(is_defeat)},
+        {"location", int64_t(location)},
+        {"is_thread", int64_t(is_thread)}});
 }
 
 void StatbookManager::EventWatchInste(bool isWatch) {
@@ -93,14 +95,17 @@ void StatbookManager::EventWatchBanner(bool isWatch) {
 }
 
 void StatbookManager::EventBonusStageStart() {
-  Send(world(), "Bonus_Stage_Start", {StageParam(),
-                             {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
-                             {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
+  Send(world(), "Bonus_Stage_Start",
+       {StageParam(),
+        {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
+        {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
 }
 
 void StatbookManager::EventBonusStageFinish(int record) {
   Send(world(), "Bonus_Stage_Finish",
-       {StageParam(), {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())}, {"Record", int64_t(record)}});
+       {StageParam(),
+        {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
+        {"Record", int64_t(record)}});
 }
 
 }  // namespace wf

@@ -39,8 +39,7 @@ const StageManager::StageList& StageManager::GetEnableGameStageList() const {
   int bundle = SaveDataManager::Store().GetInt("Level_Bundle", 0);
   int count = static_cast<int>(_levelBundleList.size());
   if (bundle >= count) {
-    Log::Info("レベルバンドルの値が異常かもです。：" + std::to_string(bundle) + ", " +
-              std::to_string(count));
+    Log::Info("レベルバンドルの値が異常かもです。：" + std::to_string(bundle) + ", " + std::to_string(count));
     bundle = 0;
   } else if (bundle < 0) {
     bundle = 0;  // no stored data produces this; treated as the default bundle
@@ -66,8 +65,7 @@ void StageManager::StageLoad() {
   } else {
     const StageList& list = _useGameStageList ? *_useGameStageList : GetEnableGameStageList();
     if (list.empty()) {
-      Log::Error("StageManager: the stage list of the chosen bundle is empty on " +
-                 gameObject().name());
+      Log::Error("StageManager: the stage list of the chosen bundle is empty on " + gameObject().name());
       return;
     }
     chosen = &list[static_cast<size_t>(stageNo) % list.size()];
@@ -90,9 +88,10 @@ void StageManager::StageLoad() {
   _currentStage = Ref<GameStage>(stage);
   // Only the stage in play reports its clear: a stage already replaced (an undo deletes it and
   // loads a new one in the same frame) must not clear the one that follows it.
-  if (!endless) stage->SetOnClearCallBack([this, self = Ref<StageManager>(this), mine = Ref<GameStage>(stage)] {
-    if (self && mine && _currentStage == mine && !mine->gameObject().IsDestroyRequested()) OnClearCallback();
-  });
+  if (!endless)
+    stage->SetOnClearCallBack([this, self = Ref<StageManager>(this), mine = Ref<GameStage>(stage)] {
+      if (self && mine && _currentStage == mine && !mine->gameObject().IsDestroyRequested()) OnClearCallback();
+    });
   stage->Initialize();
   GameDataManager::SetStage(stage);
 }

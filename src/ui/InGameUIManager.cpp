@@ -149,7 +149,8 @@ void InGameUIManager::SetIsCatch(bool isCatch) {
 
 void InGameUIManager::SetTextPlayerMoveLength(float length) {
   SetText(_score, FormatLength(length) + "m");
-  if (IEndlessBattleResultUIManager* result = _endlessBattleResultUI.Value()) result->SetTextPlayerMoveLength(length);
+  if (IEndlessBattleResultUIManager* result = _endlessBattleResultUI.Value())
+    result->SetTextPlayerMoveLength(length);
 }
 
 void InGameUIManager::ChangeGameMode(GameMode gameMode) {
@@ -204,10 +205,10 @@ void InGameUIManager::ShowButtonUndo() {
   Ref<CustomButton> ref(b);
   _buttonUndoTween.Kill();
   _buttonUndoTween = ts->Scale(Ref<Transform>(&b->transform()), 1.0f, UNDO_BUTTON_TIME)
-      .SetEase(Ease::OutBack)
-      .OnComplete(Ref<Object>(b), [ref] {
-        if (ref) ref->IsEnable = true;
-      });
+                         .SetEase(Ease::OutBack)
+                         .OnComplete(Ref<Object>(b), [ref] {
+                           if (ref) ref->IsEnable = true;
+                         });
 }
 
 void InGameUIManager::HideButtonUndo() {

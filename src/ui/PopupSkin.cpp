@@ -24,7 +24,8 @@ void PopupSkin::InitializeUnique() {
   Transform* container = _container.Get();
   HandSkinManager* skins = _skinManager.Get();
   if (!container || !skins || !_skinIconPrefab) {
-    Log::Error("PopupSkin \"" + gameObject().name() + "\": _container, _skinManager and _skinIconPrefab must be set");
+    Log::Error("PopupSkin \"" + gameObject().name() +
+               "\": _container, _skinManager and _skinIconPrefab must be set");
     return;
   }
   for (Transform* child : container->children()) world().Destroy(&child->gameObject());

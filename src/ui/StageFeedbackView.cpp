@@ -89,7 +89,8 @@ void StageFeedbackView::DrawCorner(UIPainter& p, const StageFeedback& f, glm::ve
   float pop = 1 + 0.5f * (1 - EaseOut(std::clamp(f.stageAge() / 0.45f, 0.0f, 1.0f)));
   float size = 58 * unit * pop;
   glm::vec2 extent = p.MeasureText(f.stageLabel(), size);
-  ShadowedText(p, f.stageLabel(), {left + extent.x * 0.5f, topLeft.y - 260 * unit}, size, WithAlpha(kWhite, alpha));
+  ShadowedText(p, f.stageLabel(), {left + extent.x * 0.5f, topLeft.y - 260 * unit}, size,
+               WithAlpha(kWhite, alpha));
 
   float r = 15 * unit, step = 44 * unit;
   float y = topLeft.y - 325 * unit;
@@ -122,7 +123,8 @@ void StageFeedbackView::DrawKills(UIPainter& p, const StageFeedback& f, float un
       float a = 2 * kPi * (i + Hash(k.seed, i) * 0.6f) / sparks;
       glm::vec2 dir(std::cos(a), std::sin(a));
       float reach = (50 + (150 + 90 * Hash(k.seed, i + 50)) * e) * unit;
-      p.FillConvex(Streak(at + dir * reach, dir, 34 * unit * fade + 4 * unit, 9 * unit), WithAlpha(_burstColor, alpha * fade));
+      p.FillConvex(Streak(at + dir * reach, dir, 34 * unit * fade + 4 * unit, 9 * unit),
+                   WithAlpha(_burstColor, alpha * fade));
     }
     // "+1" rises from the body and fades at the end.
     float rise = (70 + 170 * e) * unit;
@@ -138,16 +140,19 @@ void StageFeedbackView::DrawClear(UIPainter& p, const StageFeedback& f, glm::vec
   float in = std::clamp(age / 0.18f, 0.0f, 1.0f), out = std::clamp((span - age) / 0.3f, 0.0f, 1.0f);
   float a = alpha * std::min(in, out);
   float cy = min.y + (max.y - min.y) * 0.62f, half = 110 * unit * EaseOut(in);
-  p.FillConvex({{min.x, cy - half}, {max.x, cy - half}, {max.x, cy + half}, {min.x, cy + half}}, WithAlpha(_bannerColor, a));
+  p.FillConvex({{min.x, cy - half}, {max.x, cy - half}, {max.x, cy + half}, {min.x, cy + half}},
+               WithAlpha(_bannerColor, a));
   for (float edge : {cy - half, cy + half})
-    p.FillConvex({{min.x, edge - 4 * unit}, {max.x, edge - 4 * unit}, {max.x, edge + 4 * unit}, {min.x, edge + 4 * unit}},
-                 WithAlpha(_burstColor, a));
+    p.FillConvex(
+        {{min.x, edge - 4 * unit}, {max.x, edge - 4 * unit}, {max.x, edge + 4 * unit}, {min.x, edge + 4 * unit}},
+        WithAlpha(_burstColor, a));
   float pop = 1 + 0.35f * (1 - EaseOut(std::clamp(age / 0.3f, 0.0f, 1.0f)));
   glm::vec2 centre((min.x + max.x) * 0.5f, cy);
   ShadowedText(p, "STAGE CLEAR", centre, 116 * unit * pop, WithAlpha(kWhite, a));
 
   // Confetti thrown up and out from the banner, falling back under gravity.
-  const Color colours[] = {_burstColor, _markColor, Color::FromBytes(90, 200, 255), Color::FromBytes(120, 230, 140)};
+  const Color colours[] = {_burstColor, _markColor, Color::FromBytes(90, 200, 255),
+                           Color::FromBytes(120, 230, 140)};
   for (int i = 0; i < 48; ++i) {
     float ang = kPi * (0.1f + 0.8f * Hash(7, i)), speed = (700 + 900 * Hash(11, i)) * unit;
     glm::vec2 v(std::cos(ang) * speed * (i % 2 ? 1.0f : -1.0f), std::sin(ang) * speed);

@@ -150,11 +150,12 @@ void UIReticle::SetIsCatch(bool isCatch) {
     if (center) _colorTweens.push_back(ColorTo(*ts, center, CATCH_CENTER_COLOR, 0.001f));
     if (around) _colorTweens.push_back(ColorTo(*ts, around, CATCH_AROUND_COLOR, 0.001f));
     if (rect)
-      _colorTweens.push_back(ts->Scale(Ref<Transform>(&rect->transform()), 0.75f, TAP_TIME).SetEase(Ease::OutBack));
+      _colorTweens.push_back(
+          ts->Scale(Ref<Transform>(&rect->transform()), 0.75f, TAP_TIME).SetEase(Ease::OutBack));
     if (around)
-      _colorTweens.push_back(ts->LocalRotate(Ref<Transform>(&around->transform()), glm::vec3(0, 0, 90), 0.4f,
-                                             RotateMode::Shortest)
-                                 .SetEase(Ease::OutBack));
+      _colorTweens.push_back(
+          ts->LocalRotate(Ref<Transform>(&around->transform()), glm::vec3(0, 0, 90), 0.4f, RotateMode::Shortest)
+              .SetEase(Ease::OutBack));
   } else {
     if (around) around->transform().SetLocalEulerAngles(glm::vec3(0.0f));
     if (!ts) return;

@@ -59,9 +59,9 @@ void InGameManager::Describe(ComponentFields<InGameManager>& f) {
 WF_REGISTER_COMPONENT(InGameManager)
 
 uint32_t InGameManager::CatchLayerMask() {
-  return Layers::GetMask({"catchable", "catchableChild", "catchableNoMutualConflicts",
-                          "catchableThroughWall", "catchableNotKill", "Human1", "Human2", "Human3",
-                          "Human4", "Human5", "Human6", "Human7", "Human8", "Human9", "Human10"});
+  return Layers::GetMask({"catchable", "catchableChild", "catchableNoMutualConflicts", "catchableThroughWall",
+                          "catchableNotKill", "Human1", "Human2", "Human3", "Human4", "Human5", "Human6", "Human7",
+                          "Human8", "Human9", "Human10"});
 }
 
 void InGameManager::Awake() {

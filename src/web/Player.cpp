@@ -127,9 +127,7 @@ void Player::SetLookAtTarget(Transform* lookAtTarget, bool isEnemyLook) {
   }
 }
 
-void Player::SetBeforeLookAtTarget() {
-  GetLookAtTransform()->SetParent(_beforeLookAtTransform.Get(), false);
-}
+void Player::SetBeforeLookAtTarget() { GetLookAtTransform()->SetParent(_beforeLookAtTransform.Get(), false); }
 
 void Player::ContinuePathMove(bool isDash) {
   _isDash = isDash;

@@ -113,8 +113,8 @@ void WebRig::HideWebRope() {
 void WebRig::SetEnableWebRope(bool isEnable) {
   if (!_webRopeMaterial) return;
   if (isEnable) {
-    _webRopeMaterial->SetColor(Color::FromBytes(_webRopeColor[0], _webRopeColor[1], _webRopeColor[2],
-                                                _webRopeColor[3]));
+    _webRopeMaterial->SetColor(
+        Color::FromBytes(_webRopeColor[0], _webRopeColor[1], _webRopeColor[2], _webRopeColor[3]));
   } else {
     _webRopeMaterial->SetColor(Color(1, 1, 1, 0));
   }

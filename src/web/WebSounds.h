@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/Reflection.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Reflection.h"
 
 namespace wf {
 

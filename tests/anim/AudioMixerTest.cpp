@@ -33,10 +33,12 @@ TEST(AudioMixerTest, ClipsAreReleasedOnTheGameThreadOnly) {
     AudioMixer m;
     std::thread::id freedOn;
     auto* raw = new AudioClip("c", std::vector<float>(8, 0.25f));
-    m.Play(1, std::shared_ptr<const AudioClip>(raw, [&](const AudioClip* c) {
-             freedOn = std::this_thread::get_id();
-             delete c;
-           }),
+    m.Play(1,
+           std::shared_ptr<const AudioClip>(raw,
+                                            [&](const AudioClip* c) {
+                                              freedOn = std::this_thread::get_id();
+                                              delete c;
+                                            }),
            1, false, false);  // the mixer holds the only reference
     if (stopped) m.Stop(1);
     std::thread audio([&] {

@@ -18,8 +18,8 @@ namespace wf::test {
 namespace {
 // Variables that would let the child find a display, a sound card or the real data folder.
 bool Inherited(const std::string& entry) {
-  static const char* const dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
-                                        "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "HOME="};
+  static const char* const dropped[] = {
+      "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_DATA_HOME=", "HOME="};
   for (const char* d : dropped)
     if (entry.rfind(d, 0) == 0) return false;
   return true;
@@ -59,9 +59,8 @@ AppResult AppProcess::Run(const std::vector<std::string>& args) const {
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e)
     if (Inherited(*e)) envText.emplace_back(*e);
-  std::map<std::string, std::string> env = {
-      {"SDL_AUDIODRIVER", "dummy"},
-      {"HOME", std::filesystem::temp_directory_path().string()}};
+  std::map<std::string, std::string> env = {{"SDL_AUDIODRIVER", "dummy"},
+                                            {"HOME", std::filesystem::temp_directory_path().string()}};
   for (auto& [k, v] : _env) env[k] = v;
   for (auto& [k, v] : env) envText.push_back(k + "=" + v);
   std::vector<char*> envp;
@@ -103,8 +102,7 @@ AppResult AppProcess::Run(const std::vector<std::string>& args) const {
   int outFd = outPipe[0], errFd = errPipe[0];
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(_timeoutMilliseconds);
   while (outFd >= 0 || errFd >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       ::kill(-pid, SIGKILL);

@@ -17,8 +17,9 @@ namespace {
 using nlohmann::json;
 
 std::vector<std::string> EndlessArgs(const std::string& bot, const std::string& dir) {
-  return {"--headless", bot, "--seconds", "60", "--seed", "4", "--set", "UnlimitedMode_ON=1",
-          "--set", "currentStage=45", "--set", "endlessLife=3", "--data-dir", dir, "--dump-state"};
+  return {"--headless",         bot,     "--seconds",       "60",    "--seed",        "4",          "--set",
+          "UnlimitedMode_ON=1", "--set", "currentStage=45", "--set", "endlessLife=3", "--data-dir", dir,
+          "--dump-state"};
 }
 
 int Count(const json& dump, const std::string& event) {
@@ -106,9 +107,14 @@ namespace {
 // stages (stages are cleared after the third finish). No error line.
 TEST(AppAutoplayEndless, TenMinutesPlaySeveralRunsAndReturnToTheStagesWhenLivesAreOut) {
   ScratchFolder dir;
-  std::vector<std::string> args = {"--headless", "--autoplay-endless", "--seconds", "600", "--seed", "2",
-                                   "--set", "UnlimitedMode_ON=1", "--set", "currentStage=45", "--set",
-                                   "endlessLife=3", "--data-dir", dir.path(), "--dump-state"};
+  std::vector<std::string> args = {"--headless",  "--autoplay-endless",
+                                   "--seconds",   "600",
+                                   "--seed",      "2",
+                                   "--set",       "UnlimitedMode_ON=1",
+                                   "--set",       "currentStage=45",
+                                   "--set",       "endlessLife=3",
+                                   "--data-dir",  dir.path(),
+                                   "--dump-state"};
   AppResult r = AppProcess().Run(args);
   ASSERT_EQ(r.status, 0) << Describe(args, r);
   json dump = json::parse(r.out, nullptr, false);

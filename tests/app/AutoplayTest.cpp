@@ -14,8 +14,8 @@ using nlohmann::json;
 
 TEST(AppAutoplay, ClearsStagesInTurnWithoutErrors) {
   ScratchFolder dir;
-  std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "40", "--seed", "5",
-                                   "--set", "Level_Bundle=0", "--data-dir", dir.path(), "--dump-state"};
+  std::vector<std::string> args = {"--headless", "--autoplay",     "--seconds",  "40",       "--seed",      "5",
+                                   "--set",      "Level_Bundle=0", "--data-dir", dir.path(), "--dump-state"};
   AppResult r = AppProcess().Run(args);
   ASSERT_EQ(r.status, 0) << Describe(args, r);
   json dump = json::parse(r.out, nullptr, false);
@@ -38,4 +38,4 @@ TEST(AppAutoplay, ClearsStagesInTurnWithoutErrors) {
 }
 
 }  // namespace
-}  // namespace wf
+}  // namespace wf::test

@@ -62,7 +62,8 @@ TEST(AppCommandLine, SecondsLimitRunsWholeFrames) {
 TEST(AppCommandLine, SeedMakesRunsRepeatable) {
   auto run = [](const char* seed) {
     ScratchFolder dir;
-    std::vector<std::string> args = {"--headless", "--frames", "120", "--seed", seed, "--data-dir", dir.path(), "--dump-state"};
+    std::vector<std::string> args = {"--headless", "--frames",   "120",      "--seed",
+                                     seed,         "--data-dir", dir.path(), "--dump-state"};
     AppResult r = AppProcess().Run(args);
     EXPECT_EQ(r.status, 0) << Describe(args, r);
     return ParseDump(r);
@@ -158,14 +159,18 @@ TEST(AppCommandLine, BadArgumentsPrintTheUsageAndExit2) {
       {{"--seed", "-3"}, "webfling: --seed: not a seed: \"-3\""},
       {{"--at-frame", "soon"}, "webfling: --at-frame: not a frame count: \"soon\""},
       // A key the game reads takes only a value of its type.
-      {{"--set", "currentStage=abc"}, "webfling: --set: \"currentStage\" holds an int (a 32-bit whole number), got \"abc\""},
+      {{"--set", "currentStage=abc"},
+       "webfling: --set: \"currentStage\" holds an int (a 32-bit whole number), got \"abc\""},
       {{"--set", "currentStage=2147483648"},
        "webfling: --set: \"currentStage\" holds an int (a 32-bit whole number), got \"2147483648\""},
-      {{"--set", "humanKillNum=1.5"}, "webfling: --set: \"humanKillNum\" holds an int (a 32-bit whole number), got \"1.5\""},
-      {{"--set", "endlessLifeGuage=nan"}, "webfling: --set: \"endlessLifeGuage\" holds a float (a 32-bit number), got \"nan\""},
+      {{"--set", "humanKillNum=1.5"},
+       "webfling: --set: \"humanKillNum\" holds an int (a 32-bit whole number), got \"1.5\""},
+      {{"--set", "endlessLifeGuage=nan"},
+       "webfling: --set: \"endlessLifeGuage\" holds a float (a 32-bit number), got \"nan\""},
       {{"--set", "EndlessBattleBestScore=1e39"},
        "webfling: --set: \"EndlessBattleBestScore\" holds a float (a 32-bit number), got \"1e39\""},
-      {{"--set", "services.ads.fillRate=most"}, "webfling: --set: \"services.ads.fillRate\" holds a float (a 32-bit number), got \"most\""},
+      {{"--set", "services.ads.fillRate=most"},
+       "webfling: --set: \"services.ads.fillRate\" holds a float (a 32-bit number), got \"most\""},
   };
   for (const Case& c : cases) {
     ScratchFolder dir;
@@ -217,8 +222,8 @@ TEST(AppCommandLine, OnlyTheGamesOwnFoldersAndFilesAreMadePrivate) {
   fs::create_directory(shared);
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
   WriteAll(dir / "tap.jsonl", "{\"frame\": 1, \"type\": \"down\", \"x\": 10, \"y\": 20}\n");
-  std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", shared, "--script",
-                                   dir / "tap.jsonl", "--record", shared + "/rec.jsonl"};
+  std::vector<std::string> args = {"--headless", "--frames",        "3",        "--data-dir",         shared,
+                                   "--script",   dir / "tap.jsonl", "--record", shared + "/rec.jsonl"};
   mode_t umask = ::umask(0);  // the child inherits it: nothing may rely on it
   AppResult r = AppProcess().Run(args);
   ::umask(umask);
@@ -234,15 +239,18 @@ TEST(AppCommandLine, OnlyTheGamesOwnFoldersAndFilesAreMadePrivate) {
 // The last stage number an int holds starts, plays and is reported one past it.
 TEST(AppCommandLine, TheHighestStoredStageStartsAndIsReported) {
   ScratchFolder dir;
-  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "600", "--data-dir", dir.path(),
-                                   "--set", "currentStage=2147483647", "--dump-state"};
+  std::vector<std::string> args = {"--headless",  "--autoplay", "--frames", "600",
+                                   "--data-dir",  dir.path(),   "--set",    "currentStage=2147483647",
+                                   "--dump-state"};
   AppResult r = AppProcess().Run(args);
   ASSERT_EQ(r.status, 0) << Describe(args, r);
   json dump = ParseDump(r);
   EXPECT_EQ(dump["game"]["stage"].value("number", json()), json(2147483648LL)) << r.out;
   EXPECT_EQ(dump["settings"].value("currentStage", json()), json(2147483647));
   // The bot cleared it: the next stage number is held at the top, and that is said.
-  EXPECT_NE(r.err.find("\"currentStage\" 2147483647 + 1 is beyond a 32-bit int; kept at 2147483647"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"currentStage\" 2147483647 + 1 is beyond a 32-bit int; kept at 2147483647"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(AppCommandLine, HelpPrintsTheUsageAndExits0) {

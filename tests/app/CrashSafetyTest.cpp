@@ -64,8 +64,8 @@ TEST(AppCrashSafety, KilledAtRandomMomentsItKeepsEverything) {
   std::map<std::string, long long> best;
   for (int i = 0; i < KILLS; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
-    std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "10000000", "--seed",
-                                     std::to_string(i), "--data-dir", data};
+    std::vector<std::string> args = {"--headless", "--autoplay",      "--frames",   "10000000",
+                                     "--seed",     std::to_string(i), "--data-dir", data};
     AppResult r = AppProcess().SetKillAfterMilliseconds(moment(draw)).Run(args);
     ASSERT_TRUE(r.timedOut) << Describe(args, r);
     if (!std::filesystem::exists(data + "/settings.db")) continue;  // killed before it was made
@@ -82,7 +82,8 @@ TEST(AppCrashSafety, KilledAtRandomMomentsItKeepsEverything) {
       EXPECT_EQ(name.find("unusable"), std::string::npos) << name << " was moved aside";
   }
 
-  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "120", "--data-dir", data, "--dump-state"};
+  std::vector<std::string> args = {"--headless", "--autoplay", "--frames",    "120",
+                                   "--data-dir", data,         "--dump-state"};
   AppResult r = AppProcess().Run(args);
   ASSERT_EQ(r.status, 0) << Describe(args, r);
   nlohmann::json dump = nlohmann::json::parse(r.out, nullptr, false);

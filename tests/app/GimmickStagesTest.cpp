@@ -25,8 +25,8 @@ const int FIRST_GIMMICK_STAGE = IndexInBundle0("Stage_G01");
 const int GIMMICK_STAGES = IndexInBundle0("Stage_G16") - FIRST_GIMMICK_STAGE + 1;
 
 json RunGame(const std::vector<std::string>& extra, const ScratchFolder& dir) {
-  std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "7", "--set", "Level_Bundle=0",
-                                   "--data-dir", dir.path(), "--dump-state"};
+  std::vector<std::string> args = {"--headless",     "--autoplay", "--seed",   "7",           "--set",
+                                   "Level_Bundle=0", "--data-dir", dir.path(), "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
   AppResult r = AppProcess().Run(args);
   EXPECT_EQ(r.status, 0) << Describe(args, r);
@@ -40,8 +40,9 @@ TEST(AppGimmickStages, TheBotClearsEveryGimmickStageInTurn) {
   for (const char* flag : {"Gimmick_Kill=1", "Gimmick_Kill=0"}) {
     SCOPED_TRACE(flag);
     ScratchFolder dir;
-    json dump = RunGame({"--seconds", std::to_string(GIMMICK_STAGES * 12), "--set", flag, "--set", "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)},
-                    dir);
+    json dump = RunGame({"--seconds", std::to_string(GIMMICK_STAGES * 12), "--set", flag, "--set",
+                         "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)},
+                        dir);
     std::vector<int64_t> clears;
     for (const json& e : dump["services"]["events"])
       if (e["name"] == "Stage_Clear") clears.push_back(e["params"][0]["value"].get<int64_t>());
@@ -67,4 +68,4 @@ TEST(AppGimmickStages, TheDumpListsEachLiveGimmickWithKindScreenPositionAndState
 }
 
 }  // namespace
-}  // namespace wf
+}  // namespace wf::test

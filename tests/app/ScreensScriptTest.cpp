@@ -73,7 +73,8 @@ TEST(AppScreens, TheDumpListsEveryControlWithItsRectangleAndState) {
     EXPECT_EQ(b["enabled"], c.enabled);
     EXPECT_EQ(b["active"], c.active);
     for (const char* k : {"left", "bottom", "width", "height"}) EXPECT_TRUE(b["rect"].contains(k)) << k;
-    EXPECT_NEAR(b["x"].get<double>(), b["rect"]["left"].get<double>() + b["rect"]["width"].get<double>() / 2, 0.01);
+    EXPECT_NEAR(b["x"].get<double>(), b["rect"]["left"].get<double>() + b["rect"]["width"].get<double>() / 2,
+                0.01);
   }
   EXPECT_EQ(dump["popups"]["all"]["PopupSkin"]["open"], false);
   EXPECT_EQ(dump["debug"]["panelOpen"], false);

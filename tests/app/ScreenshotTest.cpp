@@ -32,8 +32,8 @@ TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
   for (const Case& c : cases) {
     ScratchFolder dir;
     std::string shot = dir / "shot.png";
-    std::vector<std::string> args = {"--screenshot", shot, "--frames", "30", "--scene", "demo",
-                                     "--data-dir", dir / "data"};
+    std::vector<std::string> args = {"--screenshot", shot,   "--frames",   "30",
+                                     "--scene",      "demo", "--data-dir", dir / "data"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     AppResult r = AppProcess().SetEnv("SDL_VIDEODRIVER", "offscreen").Run(args);
     ASSERT_EQ(r.status, 0) << Describe(args, r);

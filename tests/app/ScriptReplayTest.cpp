@@ -84,16 +84,21 @@ TEST_F(AppScript, TapsCountAsClicksOnlyWhenTheyStartAndEndOnTheButton) {
   };
   const Case cases[] = {
       {"tap", Line("down", 10, b.x, b.y) + Line("up", 14, b.x, b.y), 1, BUTTON},
-      {"two taps", Line("down", 10, b.x, b.y) + Line("up", 12, b.x, b.y) + Line("down", 20, b.x, b.y) +
-                       Line("up", 22, b.x, b.y), 2, BUTTON},
-      {"tap by time", json({{"t", 0.2}, {"type", "down"}, {"x", b.x}, {"y", b.y}}).dump() + "\n" +
-                          json({{"t", 0.3}, {"type", "up"}, {"x", b.x}, {"y", b.y}}).dump() + "\n", 1, BUTTON},
+      {"two taps",
+       Line("down", 10, b.x, b.y) + Line("up", 12, b.x, b.y) + Line("down", 20, b.x, b.y) +
+           Line("up", 22, b.x, b.y),
+       2, BUTTON},
+      {"tap by time",
+       json({{"t", 0.2}, {"type", "down"}, {"x", b.x}, {"y", b.y}}).dump() + "\n" +
+           json({{"t", 0.3}, {"type", "up"}, {"x", b.x}, {"y", b.y}}).dump() + "\n",
+       1, BUTTON},
       // y counts up from the bottom: the same tap measured from the top misses.
-      {"tap with y from the top", Line("down", 10, b.x, SCREEN_H - b.y) + Line("up", 14, b.x, SCREEN_H - b.y), 0, ""},
-      {"dragged off before release", Line("down", 10, b.x, b.y) + Line("move", 12, away.x, away.y) +
-                                         Line("up", 14, away.x, away.y), 0, BUTTON},
-      {"pressed elsewhere, released on it", Line("down", 10, away.x, away.y) + Line("move", 12, b.x, b.y) +
-                                                Line("up", 14, b.x, b.y), 0, ""},
+      {"tap with y from the top", Line("down", 10, b.x, SCREEN_H - b.y) + Line("up", 14, b.x, SCREEN_H - b.y), 0,
+       ""},
+      {"dragged off before release",
+       Line("down", 10, b.x, b.y) + Line("move", 12, away.x, away.y) + Line("up", 14, away.x, away.y), 0, BUTTON},
+      {"pressed elsewhere, released on it",
+       Line("down", 10, away.x, away.y) + Line("move", 12, b.x, b.y) + Line("up", 14, b.x, b.y), 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,8 +119,7 @@ TEST_F(AppScript, RecordingReplaysToTheSameRecording) {
   const Step steps[] = {{0.10, "down", 120.0f, 700.0f}, {0.15, "move", 200.0f, 600.0f},
                         {0.25, "move", 260.0f, 500.0f}, {0.40, "up", 260.0f, 500.0f},
                         {0.60, "down", b.x, b.y},       {0.70, "up", b.x, b.y}};
-  for (auto [t, type, x, y] : steps)
-    script += json({{"t", t}, {"type", type}, {"x", x}, {"y", y}}).dump() + "\n";
+  for (auto [t, type, x, y] : steps) script += json({{"t", t}, {"type", type}, {"x", x}, {"y", y}}).dump() + "\n";
   WriteAll(_dir / "play.jsonl", script);
 
   json played = DemoDump(_dir, {"--script", _dir / "play.jsonl", "--record", _dir / "first.jsonl"});
@@ -157,9 +161,11 @@ TEST(AppScriptErrors, BadLineStopsTheStartNamingFileAndLine) {
        ":1: \"t\" must be a number of seconds from 0 to 86400, got 1e+300"},
       // A number no double holds, and one no float holds (it would be recorded as inf).
       {"{\"t\": 0.1, \"type\": \"down\", \"x\": 1e309, \"y\": 5}\n", ":1: not valid JSON: number overflow"},
-      {"{\"t\": 0.1, \"type\": \"down\", \"x\": 1e39, \"y\": 5}\n", ":1: \"x\" must be a number of pixels, got 1e+39"},
+      {"{\"t\": 0.1, \"type\": \"down\", \"x\": 1e39, \"y\": 5}\n",
+       ":1: \"x\" must be a number of pixels, got 1e+39"},
       // Nesting that would overflow the stack of whatever walks or prints it.
-      {std::string(100000, '[') + std::string(100000, ']') + "\n", ":1: not valid JSON: nested deeper than 4 levels"},
+      {std::string(100000, '[') + std::string(100000, ']') + "\n",
+       ":1: not valid JSON: nested deeper than 4 levels"},
       {"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2, \"z\": 3}\n",
        ":1: unknown field \"z\" (expected t or frame, type, x, y)"},
   };
@@ -168,8 +174,8 @@ TEST(AppScriptErrors, BadLineStopsTheStartNamingFileAndLine) {
     ScratchFolder dir;
     std::string script = dir / "bad.jsonl";
     WriteAll(script, c.text);
-    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--script", script,
-                                     "--record", dir / "rec.jsonl", "--dump-state"};
+    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data",      "--script",
+                                     script,       "--record",   dir / "rec.jsonl", "--dump-state"};
     AppResult r = AppProcess().Run(args);
     EXPECT_EQ(r.status, 2) << Describe(args, r);
     EXPECT_NE(r.err.find(script + c.where), std::string::npos) << r.err;
@@ -196,10 +202,11 @@ TEST(AppScriptErrors, AScriptThatCannotBeReadIsNamed) {
 // A recording that cannot be written fails the run instead of passing it with nothing kept.
 TEST(AppScriptErrors, ARecordingThatCannotBeWrittenFailsTheRun) {
   ScratchFolder dir;
-  WriteAll(dir / "tap.jsonl", "{\"frame\": 1, \"type\": \"down\", \"x\": 10, \"y\": 20}\n"
-                              "{\"frame\": 3, \"type\": \"up\", \"x\": 10, \"y\": 20}\n");
-  std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--script", dir / "tap.jsonl",
-                                   "--record", "/dev/full"};
+  WriteAll(dir / "tap.jsonl",
+           "{\"frame\": 1, \"type\": \"down\", \"x\": 10, \"y\": 20}\n"
+           "{\"frame\": 3, \"type\": \"up\", \"x\": 10, \"y\": 20}\n");
+  std::vector<std::string> args = {"--headless",      "--data-dir", dir / "data", "--script",
+                                   dir / "tap.jsonl", "--record",   "/dev/full"};
   AppResult r = AppProcess().Run(args);
   EXPECT_EQ(r.status, 1) << Describe(args, r);
   EXPECT_NE(r.err.find("webfling: cannot write the pointer recording /dev/full: No space left on device"),

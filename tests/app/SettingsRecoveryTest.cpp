@@ -25,8 +25,8 @@ std::string RandomBytes(size_t n, uint32_t seed) {
 // A real settings file from a run of the program, its pages past the header overwritten.
 std::string DamagedDatabase() {
   ScratchFolder dir;
-  std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", dir.path(),
-                                   "--set", "currentStage=9"};
+  std::vector<std::string> args = {"--headless", "--frames",      "1", "--data-dir", dir.path(),
+                                   "--set",      "currentStage=9"};
   AppResult r = AppProcess().Run(args);
   EXPECT_EQ(r.status, 0) << Describe(args, r);
   std::string bytes = ReadAll(dir / "settings.db");
@@ -53,7 +53,8 @@ std::vector<std::string> ErrorLines(const std::string& log) {
 
 json RunAndDump(const ScratchFolder& dir, std::vector<std::string> extra) {
   // A fixed seed: the A/B draws of a fresh store are then the same in every run.
-  std::vector<std::string> args = {"--headless", "--frames", "3", "--seed", "7", "--data-dir", dir.path(), "--dump-state"};
+  std::vector<std::string> args = {"--headless", "--frames",   "3",        "--seed",
+                                   "7",          "--data-dir", dir.path(), "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
   AppResult r = AppProcess().Run(args);
   EXPECT_EQ(r.status, 0) << Describe(args, r);

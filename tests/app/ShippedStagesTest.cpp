@@ -34,9 +34,10 @@ TEST(ShippedStages, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
         const std::string where = "bundle " + std::to_string(b) + " stage " + std::to_string(i) + " (" +
                                   bundles[b][i] + ") at " + std::to_string(w) + "x" + std::to_string(h);
         AppResult r;
-        json dump = RunDump({"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h),
-                             "--set", "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
-                            r);
+        json dump =
+            RunDump({"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h),
+                     "--set", "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
+                    r);
         ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
         const json& targets = dump["game"]["stage"]["targets"];
         EXPECT_FALSE(targets.empty()) << where;
@@ -68,7 +69,8 @@ TEST(ShippedStages, CornerControlsStayOnScreenAndApartDownTo360Wide) {
       float width = rc["width"], height = rc["height"];
       // Drawn controls only: the testers' keys are unseen hit areas, closed popups have no size.
       if (!c.value("active", false) || width <= 0 || height <= 0 || name.rfind("DebugMenu/", 0) == 0) continue;
-      boxes.push_back({name, rc["left"], rc["bottom"], rc["left"].get<float>() + width, rc["bottom"].get<float>() + height});
+      boxes.push_back(
+          {name, rc["left"], rc["bottom"], rc["left"].get<float>() + width, rc["bottom"].get<float>() + height});
     }
     EXPECT_GE(boxes.size(), 2u) << where;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -76,7 +78,8 @@ TEST(ShippedStages, CornerControlsStayOnScreenAndApartDownTo360Wide) {
       EXPECT_TRUE(a.l >= 0 && a.b >= 0 && a.r <= w && a.t <= h) << where << ": " << a.name << " leaves the screen";
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const Box& o = boxes[j];
-        EXPECT_FALSE(a.l < o.r && o.l < a.r && a.b < o.t && o.b < a.t) << where << ": " << a.name << " overlaps " << o.name;
+        EXPECT_FALSE(a.l < o.r && o.l < a.r && a.b < o.t && o.b < a.t)
+            << where << ": " << a.name << " overlaps " << o.name;
       }
     }
   }
@@ -110,10 +113,10 @@ TEST(ShippedStages, TheBotClearsEveryStageOfEveryBundleWithinTheBound) {
         if (k >= static_cast<int64_t>(clears.size())) {
           const json& inPlay = stages["inPlay"];
           ADD_FAILURE() << run << ": " << stage << " never cleared"
-                        << (inPlay.is_object() ? "; " + std::to_string(inPlay["targets"].get<int>()) +
-                                                     " targets alive after " +
-                                                     std::to_string(inPlay["frames"].get<int64_t>()) + " frames"
-                                               : std::string());
+                        << (inPlay.is_object()
+                                ? "; " + std::to_string(inPlay["targets"].get<int>()) + " targets alive after " +
+                                      std::to_string(inPlay["frames"].get<int64_t>()) + " frames"
+                                : std::string());
           break;
         }
         EXPECT_EQ(clears[k]["stage"], json(k + 1)) << run << ": stages are cleared in turn";

@@ -17,8 +17,8 @@ namespace {
 using nlohmann::json;
 
 json Play(const std::string& data, const std::string& assets) {
-  std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "20", "--seed", "9",
-                                   "--set", "Level_Bundle=0", "--data-dir", data, "--dump-state"};
+  std::vector<std::string> args = {"--headless", "--autoplay",     "--seconds",  "20", "--seed",      "9",
+                                   "--set",      "Level_Bundle=0", "--data-dir", data, "--dump-state"};
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
   AppResult r = AppProcess().Run(args);
   EXPECT_EQ(r.status, 0) << Describe(args, r);
@@ -39,7 +39,8 @@ TEST(AppStageFeedback, EveryKillAndClearHasItsMomentAndNothingElseChanges) {
   EXPECT_EQ(f["clears"], json(clears));
   EXPECT_EQ(f["kills"], with["settings"].value("humanKillNum", json(-1))) << "one moment per counted kill";
   // The stored number moves on at the clear; the label stays with the stage on screen.
-  int64_t shown = with["game"]["stage"]["number"].get<int64_t>() - (with["game"]["stage"].value("clear", false) ? 1 : 0);
+  int64_t shown =
+      with["game"]["stage"]["number"].get<int64_t>() - (with["game"]["stage"].value("clear", false) ? 1 : 0);
   EXPECT_EQ(f["stageLabel"], json("STAGE " + std::to_string(shown)));
   EXPECT_EQ(f["targetsLeft"], json(with["game"]["stage"]["targets"].size()));
 
@@ -51,9 +52,9 @@ TEST(AppStageFeedback, EveryKillAndClearHasItsMomentAndNothingElseChanges) {
   in.close();
   auto& children = ui["children"];
   size_t before = children.size();
-  children.erase(std::remove_if(children.begin(), children.end(),
-                                [](const json& c) { return c["name"] == "StageFeedback"; }),
-                 children.end());
+  children.erase(
+      std::remove_if(children.begin(), children.end(), [](const json& c) { return c["name"] == "StageFeedback"; }),
+      children.end());
   ASSERT_EQ(children.size(), before - 1);
   std::ofstream(uiFile) << ui.dump(1);
   json without = Play(dir / "without", assets);
@@ -64,4 +65,4 @@ TEST(AppStageFeedback, EveryKillAndClearHasItsMomentAndNothingElseChanges) {
 }
 
 }  // namespace
-}  // namespace wf
+}  // namespace wf::test

@@ -30,7 +30,8 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
 TEST(AppPreviews, OnePicturePerStageAndASheetWithProgressKept) {
   ScratchFolder dir;
   const std::string data = dir / "data";
-  AppResult first = AppProcess().Run({"--headless", "--frames", "2", "--set", "currentStage=5", "--data-dir", data});
+  AppResult first =
+      AppProcess().Run({"--headless", "--frames", "2", "--set", "currentStage=5", "--data-dir", data});
   ASSERT_EQ(first.status, 0) << first.err;
 
   std::vector<std::string> args = {"--previews", dir / "prev", "--window", "180x320", "--data-dir", data};

@@ -52,32 +52,31 @@ const std::string DEEP_CHILDREN_ERROR = DeepChildrenError();
 
 // Each case breaks one thing in a fresh copy of the shipped assets.
 const Breakage BREAKAGES[] = {
-    {"bad JSON in a new scene", "scenes/broken.json", nullptr,
-     "{\n  \"objects\": [{\"name\": \"A\",, }]\n}\n",
+    {"bad JSON in a new scene", "scenes/broken.json", nullptr, "{\n  \"objects\": [{\"name\": \"A\",, }]\n}\n",
      "scenes/broken.json: -: -: bad JSON at line 2, column 28: syntax error while parsing object "
-     "key - unexpected ','; expected string literal", Breakage::REFUSED},
-    {"bad JSON in a new template", "prefabs/Crate.json", nullptr,
-     "{\n  \"name\": \"Crate\"\n  \"layer\": 0\n}\n",
+     "key - unexpected ','; expected string literal",
+     Breakage::REFUSED},
+    {"bad JSON in a new template", "prefabs/Crate.json", nullptr, "{\n  \"name\": \"Crate\"\n  \"layer\": 0\n}\n",
      "prefabs/Crate.json: -: -: bad JSON at line 3, column 9: syntax error while parsing object - "
-     "unexpected string literal; expected '}'", Breakage::REFUSED},
+     "unexpected string literal; expected '}'",
+     Breakage::REFUSED},
     {"unknown component type on a child", "scenes/demo.json", "{\"type\": \"UIButton\"}",
-     "{\"type\": \"UIButtonX\"}",
-     "scenes/demo.json: Canvas/Button: -: unknown component type \"UIButtonX\"", Breakage::REFUSED},
+     "{\"type\": \"UIButtonX\"}", "scenes/demo.json: Canvas/Button: -: unknown component type \"UIButtonX\"",
+     Breakage::REFUSED},
     {"dangling reference in a list", "scenes/demo.json", "\"Rope/Start\", \"Rope/End\"",
-     "\"Rope/Start\", \"Rope/Nowhere\"",
-     "scenes/demo.json: Rope: points[1]: dangling reference \"Rope/Nowhere\"", Breakage::REFUSED},
+     "\"Rope/Start\", \"Rope/Nowhere\"", "scenes/demo.json: Rope: points[1]: dangling reference \"Rope/Nowhere\"",
+     Breakage::REFUSED},
     {"dangling object reference", "scenes/demo.json", "\"_lookAtTransform\": \"LookTarget\"",
      "\"_lookAtTransform\": \"Nope\"",
      "scenes/demo.json: Main Camera: _lookAtTransform: dangling reference \"Nope\"", Breakage::REFUSED},
     {"bad value on a grandchild", "scenes/demo.json", "\"_fontSize\": 72", "\"_fontSize\": \"big\"",
      "scenes/demo.json: Canvas/Button/Label: _fontSize: expected a number, got \"big\"", Breakage::REFUSED},
-    {"missing material", "scenes/demo.json", "\"materials\": [\"Red\"]",
-     "\"materials\": [\"NoMaterial\"]",
+    {"missing material", "scenes/demo.json", "\"materials\": [\"Red\"]", "\"materials\": [\"NoMaterial\"]",
      "scenes/demo.json: Box: materials[0]: missing material asset \"NoMaterial\"", Breakage::REFUSED},
     {"unknown field in a template", "prefabs/Shield.json", "\"mass\": 1.5", "\"mas\": 1.5",
      "prefabs/Shield.json: Shield: mas: unknown field", Breakage::REFUSED},
-    {"unknown layer in a template", "prefabs/Shield.json", "\"layer\": \"catchable\"",
-     "\"layer\": \"nolayer\"", "prefabs/Shield.json: Shield: layer: unknown layer \"nolayer\"", Breakage::UNUSED},
+    {"unknown layer in a template", "prefabs/Shield.json", "\"layer\": \"catchable\"", "\"layer\": \"nolayer\"",
+     "prefabs/Shield.json: Shield: layer: unknown layer \"nolayer\"", Breakage::UNUSED},
     {"missing clip controller", "prefabs/Shield.json", "\"_guardAnim\": \"HumanGuard\"",
      "\"_guardAnim\": \"NoClip\"",
      "prefabs/Shield.json: Shield: _guardAnim: missing animController asset \"NoClip\"", Breakage::UNUSED},
@@ -92,8 +91,8 @@ const Breakage BREAKAGES[] = {
      "prefabs/Shield.json: Shield: mass: expected a number, got 1e+39 (out of range)", Breakage::REFUSED},
     {"a value nested too deep", "prefabs/Deep.json", nullptr, DEEP_VALUE.c_str(),
      "prefabs/Deep.json: -: -: bad JSON: nested deeper than 200 levels", Breakage::REFUSED},
-    {"objects nested too deep", "prefabs/Deep.json", nullptr, DEEP_CHILDREN.c_str(),
-     DEEP_CHILDREN_ERROR.c_str(), Breakage::REFUSED},
+    {"objects nested too deep", "prefabs/Deep.json", nullptr, DEEP_CHILDREN.c_str(), DEEP_CHILDREN_ERROR.c_str(),
+     Breakage::REFUSED},
     // The stage loader cannot play a stage without its root component.
     {"a stage without its root component", "stages/Stage_05.json", nullptr, "{}",
      "stages/Stage_05.json: Stage_05: -: a template in stages/ needs a GameStage component at its root",
@@ -130,8 +129,8 @@ class AppBrokenAssetsAtStart : public AppBrokenAssets {};
 
 TEST_P(AppBrokenAssetsAtStart, StartRefusesOrReportsThem) {
   const Breakage& b = GetParam();
-  std::vector<std::string> args = {"--headless", "--frames", "5", "--scene", "demo", "--assets", _assets,
-                                   "--data-dir", _dir / "data", "--dump-state"};
+  std::vector<std::string> args = {"--headless", "--frames", "5",          "--scene",     "demo",
+                                   "--assets",   _assets,    "--data-dir", _dir / "data", "--dump-state"};
   AppResult r = AppProcess().Run(args);
   if (b.atStart == Breakage::REFUSED) {
     EXPECT_EQ(r.status, 2) << Describe(args, r);

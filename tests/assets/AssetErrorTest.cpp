@@ -30,7 +30,8 @@ std::vector<std::string> ErrorsOf(const std::string& json) {
 #define HUMAN(overrides) R"({"children": [{"prefab": "Human", "name": "h", "overrides": )" overrides "}]}"
 
 const BrokenCase CASES[] = {
-    {"UnknownType", R"({"components": [{"type": "Nope"}]})", "prefabs/Bad.json: Bad: -: unknown component type \"Nope\""},
+    {"UnknownType", R"({"components": [{"type": "Nope"}]})",
+     "prefabs/Bad.json: Bad: -: unknown component type \"Nope\""},
     {"MissingType", R"({"components": [{"_speed": 1}]})",
      "prefabs/Bad.json: Bad: type: expected the name of a component type, got nothing"},
     {"UnknownField", PROBE(R"("_sped": 1)"), AT_WAIST "_sped: unknown field"},
@@ -52,7 +53,8 @@ const BrokenCase CASES[] = {
     {"EnumType", PROBE(R"("_mode": true)"), AT_WAIST "_mode: expected a name or a whole number, got true"},
     {"ListElement", PROBE(R"("_steps": [1, "x"])"), AT_WAIST "_steps[1]: expected a whole number, got \"x\""},
     {"List", PROBE(R"("_steps": 4)"), AT_WAIST "_steps: expected a list, got 4"},
-    {"Dictionary", PROBE(R"("_weights": {"a": "heavy"})"), AT_WAIST "_weights.a: expected a number, got \"heavy\""},
+    {"Dictionary", PROBE(R"("_weights": {"a": "heavy"})"),
+     AT_WAIST "_weights.a: expected a number, got \"heavy\""},
     {"StructField", PROBE(R"("_spring": {"stifness": 1})"), AT_WAIST "_spring.stifness: unknown field"},
     {"Dangling", PROBE(R"("_target": "waist/nobody")"), AT_WAIST "_target: dangling reference \"waist/nobody\""},
     {"WrongComponentType", PROBE(R"("_partner": "")"), "" /* the root has no Probe: see below */},
@@ -71,17 +73,22 @@ const BrokenCase CASES[] = {
      "prefabs/Bad.json: Bad/h/waist: -: unknown component type \"Nope\""},
     {"OverrideAbsentComponent", HUMAN(R"({"waist": {"Marker": {"_id": 1}}})"),
      "prefabs/Bad.json: Bad/h/waist: -: no Marker component to override"},
-    {"OverrideField", HUMAN(R"({"waist": {"Probe": {"_sped": 1}}})"), "prefabs/Bad.json: Bad/h/waist: _sped: unknown field"},
+    {"OverrideField", HUMAN(R"({"waist": {"Probe": {"_sped": 1}}})"),
+     "prefabs/Bad.json: Bad/h/waist: _sped: unknown field"},
     {"OverrideValue", HUMAN(R"({"waist": {"Probe": {"_speed": "fast"}}})"),
      "prefabs/Bad.json: Bad/h/waist: _speed: expected a number, got \"fast\""},
     {"OverrideDangling", HUMAN(R"({"waist": {"Probe": {"_target": "h"}}})"),
      "prefabs/Bad.json: Bad/h/waist: _target: dangling reference \"h\""},
-    {"OverridesWithoutPrefab", R"({"overrides": {}})", "prefabs/Bad.json: Bad: overrides: only an object with \"prefab\" takes overrides"},
-    {"LayerRange", R"({"layer": 40})", "prefabs/Bad.json: Bad: layer: expected a layer name or a number from 0 to 31, got 40"},
+    {"OverridesWithoutPrefab", R"({"overrides": {}})",
+     "prefabs/Bad.json: Bad: overrides: only an object with \"prefab\" takes overrides"},
+    {"LayerRange", R"({"layer": 40})",
+     "prefabs/Bad.json: Bad: layer: expected a layer name or a number from 0 to 31, got 40"},
     {"LayerName", R"({"layer": "Nowhere"})", "prefabs/Bad.json: Bad: layer: unknown layer \"Nowhere\""},
-    {"Scale", R"({"transform": {"scale": "big"}})", "prefabs/Bad.json: Bad: transform.scale: expected [x, y, z] or a number, got \"big\""},
+    {"Scale", R"({"transform": {"scale": "big"}})",
+     "prefabs/Bad.json: Bad: transform.scale: expected [x, y, z] or a number, got \"big\""},
     {"Child", R"({"children": [3]})", "prefabs/Bad.json: Bad: -: expected an object {\"name\": ...}, got 3"},
-    {"LongValueIsCut", PROBE(R"("_label": [1111111111, 2222222222, 3333333333, 4444444444, 5555555555, 6666666666])"),
+    {"LongValueIsCut",
+     PROBE(R"("_label": [1111111111, 2222222222, 3333333333, 4444444444, 5555555555, 6666666666])"),
      AT_WAIST "_label: expected a string, got [1111111111,2222222222,3333333333,4444444444,5555555555,6..."},
 };
 
@@ -108,7 +115,8 @@ TEST(AssetErrorTest, BadJsonNamesTheLine) {
   std::vector<std::string> errors;
   EXPECT_EQ(db.AddPrefabFromText("Bad", "{\n  \"name\": \"x\",\n  oops\n}", errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("prefabs/Bad.json: -: -: bad JSON at line 3, column 3: syntax error", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].rfind("prefabs/Bad.json: -: -: bad JSON at line 3, column 3: syntax error", 0), 0u)
+      << errors[0];
 }
 
 }  // namespace

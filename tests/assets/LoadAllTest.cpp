@@ -87,7 +87,8 @@ TEST_F(LoadAllTest, EveryKindOfFileProblem) {
   std::vector<std::string> errors = db.LoadAll(true);
   ASSERT_EQ(errors.size(), 6u) << Lines(errors);
   EXPECT_EQ(errors[0], "notes/bad.json: -: text: expected a string, got 4");
-  EXPECT_EQ(errors[1].rfind("prefabs/Broken.json: -: -: bad JSON at line 3, column 7: syntax error", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[1].rfind("prefabs/Broken.json: -: -: bad JSON at line 3, column 7: syntax error", 0), 0u)
+      << errors[1];
   EXPECT_EQ(errors[2], "segments/A.json: -: -: another template is named \"A\" (prefabs/A.json)");
   EXPECT_EQ(errors[3], "prefabs/B.json: B/a: prefab: prefab \"A\" includes itself");
   EXPECT_EQ(errors[4], "scenes/main.json: -: lights: unknown field");

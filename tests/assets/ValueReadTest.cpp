@@ -38,8 +38,11 @@ TEST_F(ValueReadTest, EnumsReadByNameOrNumber) {
     const char* value;
     Mode expected;
   };
-  const Case cases[] = {{"\"Idle\"", Mode::Idle}, {"\"Chase\"", Mode::Chase}, {"5", Mode::Flee},
-                        {"1", Mode::Chase}, {"7", Mode(7)} /* numbers pass as written (masks) */};
+  const Case cases[] = {{"\"Idle\"", Mode::Idle},
+                        {"\"Chase\"", Mode::Chase},
+                        {"5", Mode::Flee},
+                        {"1", Mode::Chase},
+                        {"7", Mode(7)} /* numbers pass as written (masks) */};
   for (const Case& c : cases) {
     std::string json = std::string(R"({"components": [{"type": "Probe", "_mode": )") + c.value + "}]}";
     Probe* p = Make(c.value, json)->GetComponent<Probe>();
@@ -72,9 +75,8 @@ TEST(ColorTest, ToBytesClampsScalesAndRoundsHalfToEven) {
     uint8_t out;
   };
   // k / 255 * 255 is exactly k in float for these, so the halves really are halves.
-  const Case cases[] = {{0.5f, 128},           {2.5f / 255, 2},  {3.5f / 255, 4}, {126.5f / 255, 126},
-                        {0.0f, 0},             {1.0f, 255},      {-0.5f, 0},      {1.5f, 255},
-                        {std::nanf(""), 0},    {0.2f, 51}};
+  const Case cases[] = {{0.5f, 128}, {2.5f / 255, 2}, {3.5f / 255, 4}, {126.5f / 255, 126}, {0.0f, 0},
+                        {1.0f, 255}, {-0.5f, 0},      {1.5f, 255},     {std::nanf(""), 0},  {0.2f, 51}};
   for (const Case& c : cases) {
     EXPECT_EQ(Color(c.in, 0, 0, 1).ToBytes()[0], c.out) << c.in;
     EXPECT_EQ(Color(0, 0, 0, c.in).ToBytes()[3], c.out) << c.in;

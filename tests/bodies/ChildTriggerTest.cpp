@@ -19,7 +19,8 @@ TEST_F(ChildTriggerTest, TriggerEnterAndExitOfAChildReachTheHandlers) {
   box->SetIsTrigger(true);
   auto* trigger = zone->AddComponent<ChildTrigger>();
   std::vector<std::string> seen;
-  trigger->AddCallbackOnTriggerEnter(owner, [&](Collider& c) { seen.push_back("enter " + c.gameObject().name()); });
+  trigger->AddCallbackOnTriggerEnter(owner,
+                                     [&](Collider& c) { seen.push_back("enter " + c.gameObject().name()); });
   trigger->AddCallbackOnTriggerExit(owner, [&](Collider& c) { seen.push_back("exit " + c.gameObject().name()); });
 
   GameObject* ball = world->CreateObject("ball");

@@ -47,17 +47,23 @@ class HumanHubTest : public test::BodiesWorld {
       const std::string n = e.path().filename().string();
       if (n.rfind("Human", 0) == 0 || n.rfind("Shield", 0) == 0) fs::copy(e.path(), dir / "prefabs" / n);
     }
-    const char* variants = R"("_ListHuman": ["Human", "HumanVariant1", "HumanVariant2", "HumanVariant3", "HumanVariant4"])";
-    std::ofstream(dir / "prefabs" / "TestHubs.json") << R"({"name": "TestHubs", "children": [
+    const char* variants =
+        R"("_ListHuman": ["Human", "HumanVariant1", "HumanVariant2", "HumanVariant3", "HumanVariant4"])";
+    std::ofstream(dir / "prefabs" / "TestHubs.json")
+        << R"({"name": "TestHubs", "children": [
       {"name": "Idle", "transform": {"scale": 1.2},
-       "components": [{"type": "HumanHub", )" << variants << R"(, "_animeController": "HumanIdle",
+       "components": [{"type": "HumanHub", )"
+        << variants << R"(, "_animeController": "HumanIdle",
                        "_animFlinch": "HumanFlinch", "_initIsFloorDead": false, "_isLook": false}]},
-      {"name": "Ragdoll", "components": [{"type": "HumanHub", )" << variants << R"(}]},
+      {"name": "Ragdoll", "components": [{"type": "HumanHub", )"
+        << variants << R"(}]},
       {"name": "Guarded", "transform": {"position": [3, 0, 0]},
-       "components": [{"type": "HumanHub", )" << variants << R"(, "_animeController": "HumanIdle", "_shield": "Guarded/Shield"}],
+       "components": [{"type": "HumanHub", )"
+        << variants << R"(, "_animeController": "HumanIdle", "_shield": "Guarded/Shield"}],
        "children": [{"prefab": "Shield", "name": "Shield"}]},
       {"name": "Hidden", "transform": {"position": [0, 0, 6]},
-       "components": [{"type": "HumanHub", )" << variants << R"(, "_animeController": "HumanIdle", "_showHumanCheckar": "Hidden/Checker"}],
+       "components": [{"type": "HumanHub", )"
+        << variants << R"(, "_animeController": "HumanIdle", "_showHumanCheckar": "Hidden/Checker"}],
        "children": [{"name": "Checker", "layer": "ShowHumanChecker", "transform": {"position": [0, 1, 0]},
                      "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "ChildTrigger"}]}]}
     ]})";
@@ -111,7 +117,8 @@ TEST_F(HumanHubTest, CreatesTheChosenVariantOnItsOwnLayerWithTheHubsSettings) {
   EXPECT_EQ(hub->transform().localScale(), glm::vec3(1.0f));
   EXPECT_NEAR(h->transform().localScale().x, 1.2f, 1e-4f) << "the hub's scale moves to the enemy";
   EXPECT_NEAR(h->GetGhost()->localScale().x, 1.2f, 1e-4f);
-  EXPECT_NEAR(h->transform().Find("Armature")->localScale().x, 0.85f, 1e-4f) << "the variant keeps its proportions";
+  EXPECT_NEAR(h->transform().Find("Armature")->localScale().x, 0.85f, 1e-4f)
+      << "the variant keeps its proportions";
   EXPECT_EQ(&h->GetGhost()->parent()->gameObject(), &hub->gameObject());
   EXPECT_FALSE(h->InitIsFloorDead());
   EXPECT_FALSE(h->IsFloorDead());

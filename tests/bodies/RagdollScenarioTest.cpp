@@ -77,8 +77,9 @@ TEST_F(RagdollScenario, OnePartPerCategory) {
   Human* h = Spawn("Human", {0, 0, 0});
   ASSERT_NE(h, nullptr);
   Frames(1);
-  for (HumanParts type : {HumanParts::head, HumanParts::handL, HumanParts::handR, HumanParts::footL, HumanParts::footR,
-                          HumanParts::body, HumanParts::waist, HumanParts::forearmL, HumanParts::forearmR})
+  for (HumanParts type :
+       {HumanParts::head, HumanParts::handL, HumanParts::handR, HumanParts::footL, HumanParts::footR,
+        HumanParts::body, HumanParts::waist, HumanParts::forearmL, HumanParts::forearmR})
     EXPECT_NE(h->GetParts(type), nullptr) << int(type);
   EXPECT_NE(h->GetGhost(), nullptr);
 }
@@ -124,8 +125,10 @@ TEST_F(RagdollScenario, FallsTumblesAndLiesStillWithinTwoSeconds) {
     EXPECT_LT(FastestPart(*h), 0.05f) << name;
     EXPECT_LT(worstGap, 0.15f) << name << ": a part left its joint";
     for (HumanChild* p : Parts(*h)) {
-      EXPECT_GT(p->transform().position().y, -0.1f) << name << " " << p->gameObject().name() << " sank into the floor";
-      EXPECT_LT(glm::length(p->transform().position() - waist->transform().position()), 1.3f * h->transform().localScale().y)
+      EXPECT_GT(p->transform().position().y, -0.1f)
+          << name << " " << p->gameObject().name() << " sank into the floor";
+      EXPECT_LT(glm::length(p->transform().position() - waist->transform().position()),
+                1.3f * h->transform().localScale().y)
           << name << " " << p->gameObject().name();
     }
     world->Destroy(&h->gameObject());

@@ -60,13 +60,10 @@ TEST_F(DebugPanel, OpensOnlyWhenTheLastPressesSpellTheSequence) {
     std::vector<int> presses;
     bool open;
   } cases[] = {
-      {{1, 2, 1, 3, 4}, true},
-      {{1, 2, 1, 3}, false},
-      {{1, 2, 1, 3, 3}, false},
-      {{1, 2, 2, 1, 3, 4}, false},        // a wrong press breaks the run in progress
-      {{1, 2, 2, 1, 2, 1, 3, 4}, true},   // and the panel opens once the last presses match
-      {{4, 3, 1, 2, 1}, false},
-      {{1, 2, 1, 2, 1, 3, 4}, true},
+      {{1, 2, 1, 3, 4}, true},          {{1, 2, 1, 3}, false},
+      {{1, 2, 1, 3, 3}, false},         {{1, 2, 2, 1, 3, 4}, false},  // a wrong press breaks the run in progress
+      {{1, 2, 2, 1, 2, 1, 3, 4}, true},  // and the panel opens once the last presses match
+      {{4, 3, 1, 2, 1}, false},         {{1, 2, 1, 2, 1, 3, 4}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.presses));
@@ -152,7 +149,9 @@ TEST_F(DebugPanel, AFlagRowCyclesItsCandidatesAndWritesTheUserProperty) {
     std::string log = EndLog();
     EXPECT_EQ(store.GetInt("Change_Background", -1), s.stored);
     EXPECT_EQ(UserProperty("Change_Background"), std::to_string(s.stored));
-    EXPECT_NE(log.find("ユーザープロパティ再設定！:Change_Background, " + std::to_string(s.stored)), std::string::npos) << log;
+    EXPECT_NE(log.find("ユーザープロパティ再設定！:Change_Background, " + std::to_string(s.stored)),
+              std::string::npos)
+        << log;
     EXPECT_EQ(Text(WINDOW + "FlagList/Change_Background/Button/Name"), s.label);
     EXPECT_EQ(Text(WINDOW + "FlagList/Change_Background/Button/Num/Text"), std::to_string(s.stored));
   }

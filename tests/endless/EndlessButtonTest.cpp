@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "endless/EndlessTestSupport.h"
-#include "platform/ui/UIAlphaGroup.h"
 #include "foundation/SaveDataManager.h"
+#include "platform/ui/UIAlphaGroup.h"
 #include "ui/CustomButton.h"
 
 #include <cmath>
@@ -36,7 +36,8 @@ TEST_F(EndlessButton, ShownOnlyWithTheModeOnAndFromTheThresholdStage) {
   struct Case {
     int unlimited, stage;
     bool shown;
-  } cases[] = {{0, threshold + 30, false}, {1, threshold - 1, false}, {1, threshold, true}, {1, threshold + 30, true}};
+  } cases[] = {
+      {0, threshold + 30, false}, {1, threshold - 1, false}, {1, threshold, true}, {1, threshold + 30, true}};
   for (const Case& c : cases) {
     store.SetInt("UnlimitedMode_ON", c.unlimited);
     store.SetInt("currentStage", c.stage);
@@ -148,7 +149,7 @@ TEST_F(EndlessButton, TwoToFiveLivesFliesThreeIconsAndFinishesOnceAfterTheLast) 
   // The count shows 5 at the first landing (two icons still flying), the flag after the third.
   EXPECT_EQ(iconsAtFive[0], 3);
   EXPECT_GE(flagFrame - frameAtFive, 12);  // two more landings, 0.1 s apart at least
-  EXPECT_EQ(FlyingIcons(), 1);               // the clones are gone, the icon itself stays
+  EXPECT_EQ(FlyingIcons(), 1);             // the clones are gone, the icon itself stays
   EXPECT_EQ(world->Find("InGameUI/EndlessButton/FlyIcons/FlyIcon")->transform().localScale().x, 0.0f);
   EXPECT_FALSE(b->IsGuageAnimationLock());
   EXPECT_EQ(b->WaitViewLife(), 5);
@@ -188,10 +189,8 @@ TEST_F(EndlessScene, StoredLivesAndGaugeOutOfRangeAreClampedWithOneLine) {
     int livesAfter;
     float gaugeAfter;
     int lines;
-  } cases[] = {{-5, 0.5f, 0, 0.5f, 1},
-               {2000000000, 0.25f, SaveDataManager::MAX_ENDLESS_LIFE, 0.25f, 1},
-               {3, std::nanf(""), 3, 0.0f, 1},
-               {3, -1.0f, 3, 0.0f, 1},
+  } cases[] = {{-5, 0.5f, 0, 0.5f, 1},         {2000000000, 0.25f, SaveDataManager::MAX_ENDLESS_LIFE, 0.25f, 1},
+               {3, std::nanf(""), 3, 0.0f, 1}, {3, -1.0f, 3, 0.0f, 1},
                {3, 1e30f, 4, 0.0f, 1},  // a full gauge: the next kill turns it into a life
                {2, 0.5f, 2, 0.5f, 0}};
   for (const Case& c : cases) {

@@ -18,17 +18,20 @@ std::string SegmentJson(const std::string& name, int n, float step) {
     points += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
               R"(", "layer": "PlayerPass", "transform": {"position": [0, 0, )" + std::to_string(step * (i + 1)) +
               R"(]}, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 0.5]},
-              {"type": "ChildTrigger"}, {"type": "EndlessBattlePath", "_childTrigger": "P)" + std::to_string(i) + R"("}]})";
+              {"type": "ChildTrigger"}, {"type": "EndlessBattlePath", "_childTrigger": "P)" +
+              std::to_string(i) + R"("}]})";
     list += std::string(i ? "," : "") + "\"P" + std::to_string(i) + "\"";
   }
   return R"({"name": ")" + name + R"(", "tag": "Segment", "components": [{"type": "EndlessBattleSegment",
-      "_pathList": [)" + list + R"(], "_nextSegmentPos": "Next"}], "children": [)" + points +
+      "_pathList": [)" +
+         list + R"(], "_nextSegmentPos": "Next"}], "children": [)" + points +
          R"(, {"name": "Next", "transform": {"position": [0, 0, )" + std::to_string(step * (n + 1)) + "]}}]}";
 }
 
 std::string StageJson(const std::string& templates) {
   return R"({"name": "TestEndless", "components": [{"type": "GameStage", "_stageId": "test"},
-      {"type": "EndlessBattleSubManager", "_stage": "", "_stagePrefabs": [)" + templates + R"(],
+      {"type": "EndlessBattleSubManager", "_stage": "", "_stagePrefabs": [)" +
+         templates + R"(],
        "_ground": "Ground", "_segmentCreateHead": "Head", "_playerMovePath": "Path"}],
     "children": [{"name": "Path", "components": [{"type": "WaypointPath", "waypoints": [{"position": [0, 0, 0]},
                   {"position": [0, 0, 1]}]}]},
@@ -127,8 +130,8 @@ TEST_F(EndlessRun, TheFourthSegmentsFirstPointDeletesTheOldestAndTheDistanceGoes
 class EndlessRunLooks : public EndlessRun {
  protected:
   // A run over the shipped templates with the game state given.
-  EndlessBattleSubManager* Start(GameState state,
-                                 const std::string& templates = R"("Endless_Seg01", "Endless_Seg02", "Endless_Seg03")") {
+  EndlessBattleSubManager* Start(
+      GameState state, const std::string& templates = R"("Endless_Seg01", "Endless_Seg02", "Endless_Seg03")") {
     EndlessBattleSubManager* run = StartRun(templates);
     GameDataManager::SetGameState(state);
     Rig()->SetState(PlayerState::move);

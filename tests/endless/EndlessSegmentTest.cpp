@@ -62,14 +62,14 @@ TEST_F(EndlessSegment, ABattleStopWithLivingEnemiesClearsFiveSecondsAfterItWasPa
   ASSERT_EQ(stop.EnterPlayerState(), EnterPlayerState::battleStop);
   ASSERT_TRUE(stop.IsRefPathClear());
   stop.AddCallbackOnTriggerEnter(s, [](Collider&) {});  // as the run does
-  Seconds(6.0f);  // the timer runs only after the pass
+  Seconds(6.0f);                                        // the timer runs only after the pass
   EXPECT_FALSE(stop.IsPathClear());
   Enter(stop);
   Seconds(4.9f);
   EXPECT_FALSE(stop.IsPathClear());
   Seconds(0.2f);
   EXPECT_TRUE(stop.IsPathClear());
-  EXPECT_FALSE(s->isAllKill());  // the enemies are still there
+  EXPECT_FALSE(s->isAllKill());     // the enemies are still there
   EXPECT_TRUE(stop.IsPathClear());  // and it stays clear
 }
 
@@ -167,9 +167,11 @@ TEST_F(EndlessSegment, TheLocalPathTakesItsRangeOfPathPoints) {
     }
     const std::string name = "Local" + std::to_string(n++);
     AddTemplate(name, R"({"name": "L", "components": [{"type": "EndlessBattleSegment", "_pathList": [)" + list +
-                          R"(]}], "children": [)" + points + R"(, {"name": "Mover", "transform": {"position": [3, 0, 0]},
+                          R"(]}], "children": [)" + points +
+                          R"(, {"name": "Mover", "transform": {"position": [3, 0, 0]},
         "components": [{"type": "WaypointPath"}, {"type": "SegmentLocalPathCreator", "_movePath": "Mover",
-        "_segment": ""  )" + c.fields + "}]}]}");
+        "_segment": ""  )" +
+                          c.fields + "}]}]}");
     EndlessBattleSegment* s = Segment(name, 10.0f);
     auto* creator = s->gameObject().GetComponentInChildren<SegmentLocalPathCreator>();
     EXPECT_FALSE(creator->IsInit());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bodies/ChildTrigger.h"
+#include "endless/ButtonGoEndlessMode.h"
 #include "endless/EndlessBattlePath.h"
 #include "endless/EndlessBattleResultUIManager.h"
 #include "endless/EndlessBattleSegment.h"
@@ -28,7 +29,6 @@
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
-#include "endless/ButtonGoEndlessMode.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"

@@ -85,7 +85,8 @@ class EnemyWorld : public ::testing::Test {
       "components": [{"type": "HumanHub", "_ListHuman": ["Human"], "_animeController": "HumanIdle",
                       "_animFlinch": "HumanFlinch"})" +
                        (components.empty() ? "" : "," + components) + R"(],
-      "children": [)" + children + "]}";
+      "children": [)" + children +
+                       "]}";
     auto prefab = db->AddPrefabFromText(name, json, errors);
     for (auto& e : errors) ADD_FAILURE() << e;
     if (!prefab) return nullptr;

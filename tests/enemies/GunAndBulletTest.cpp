@@ -19,7 +19,8 @@ class GunAndBullet : public EnemyWorld {
                      R"({"type": "HumanActiveActionHandler", "_humanHub": "", "_activeActionControllrer": ""},
                         {"type": "HumanActiveActionGunShot", "_activeActionAnimation": "HumanAim", "_enemyGun": "EnemyGun"})",
                      R"({"prefab": "EnemyGun", "name": "EnemyGun",
-                         "overrides": {"": {"EnemyGun": {"_shotNum": )" + std::to_string(shots) + "}}}}");
+                         "overrides": {"": {"EnemyGun": {"_shotNum": )" +
+                         std::to_string(shots) + "}}}}");
     if (!h) return nullptr;
     handler = hubObject->GetComponent<HumanActiveActionHandler>();
     action = hubObject->GetComponent<HumanActiveActionGunShot>();

@@ -100,7 +100,8 @@ TEST_F(EffectManagerTest, ATypeWithoutAPoolIsLoggedAndNothingPlays) {
     small->PlayEffect({0, 0, 0}, effectType::impactSmall);
     small->PlayEffect({0, 0, 0}, static_cast<effectType>(7));
   });
-  EXPECT_NE(log.find("[info] 存在しない番号です：impactSmall, 1, _listEffecs.Count:1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[info] 存在しない番号です：impactSmall, 1, _listEffecs.Count:1\n"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("[info] 存在しない番号です：7, 7, _listEffecs.Count:1\n"), std::string::npos) << log;
   EXPECT_FALSE(Find<ParticleEffect>(one, "impact/a")->isPlaying());
 }

@@ -53,9 +53,9 @@ class MaterialManagerTest : public test::WebRigTest {
 TEST_F(MaterialManagerTest, TheFlagPicksMaterialsBackgroundAndLight) {
   struct Case {
     int flag;
-    const char* crate;      // material the marked object ends with
-    Color background;       // after a stage asks for (100, 150, 200)
-    bool lightOffStaysOn;   // SetEnableMainLight(false) leaves the light on
+    const char* crate;     // material the marked object ends with
+    Color background;      // after a stage asks for (100, 150, 200)
+    bool lightOffStaysOn;  // SetEnableMainLight(false) leaves the light on
   } cases[] = {
       {0, "Sub1", Color::FromBytes(10, 20, 30), true},
       {1, "Own", Color::FromBytes(100, 150, 200, 255), false},

@@ -25,8 +25,10 @@ TEST_F(VibrationManagerTest, ShortAndLongVibrateUnlessEffectsAreOff) {
     int64_t ms;
   } cases[] = {{-1, 2, 105}, {1, 2, 105}, {2, 2, 105}, {0, 0, 0}};
   for (auto& c : cases) {
-    if (c.effectOn < 0) store.DeleteKey("Effect_ON");
-    else store.SetInt("Effect_ON", c.effectOn);
+    if (c.effectOn < 0)
+      store.DeleteKey("Effect_ON");
+    else
+      store.SetInt("Effect_ON", c.effectOn);
     const int count = haptics.count();
     const int64_t ms = haptics.totalMilliseconds();
     VibrationManager::VibrateShort(*world);

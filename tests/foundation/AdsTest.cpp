@@ -25,9 +25,10 @@ TEST(StatbookRounding, HalvesGoToTheEvenNeighbour) {
     double value;
     int decimals;
     double expected;
-  } cases[] = {{0.25, 1, 0.2}, {0.75, 1, 0.8}, {0.35, 1, 0.4}, {0.5, 3, 0.5},
+  } cases[] = {{0.25, 1, 0.2},      {0.75, 1, 0.8},     {0.35, 1, 0.4},       {0.5, 3, 0.5},
                {0.12345, 3, 0.123}, {0.0125, 3, 0.012}, {1.0 / 3.0, 3, 0.333}};
-  for (auto& c : cases) EXPECT_DOUBLE_EQ(StatbookManager::RoundHalfEven(c.value, c.decimals), c.expected) << c.value;
+  for (auto& c : cases)
+    EXPECT_DOUBLE_EQ(StatbookManager::RoundHalfEven(c.value, c.decimals), c.expected) << c.value;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class CloneSpawnerTest : public ::testing::Test {
     world = std::make_unique<World>(db.get());
     holder = world->CreateObject("caughtBody");
     holder->transform().SetPosition({4, 0, 0});
-    spawnerObj = world->Instantiate(*db->FindPrefab("endPoint"), {5, 1, 0}, glm::quat(1, 0, 0, 0), &holder->transform());
+    spawnerObj =
+        world->Instantiate(*db->FindPrefab("endPoint"), {5, 1, 0}, glm::quat(1, 0, 0, 0), &holder->transform());
     ASSERT_NE(spawnerObj, nullptr);
     spawner = spawnerObj->GetComponent<CloneSpawner>();
   }

@@ -208,7 +208,6 @@ TEST_F(StartupAdsTest, AdRevenueIsMinusOneBeforeAnyLoad) {
   EXPECT_DOUBLE_EQ(inste->GetAdRevenue(), 12.5);
 }
 
-
 // An interstitial that cannot be shown (display failure, or an error while showing) still
 // sends the owed stage start, once.
 TEST_F(StartupAdsTest, AFailedInterstitialShowStillSendsTheOwedStageStart) {
@@ -241,7 +240,6 @@ TEST(InterstitialShowError, AnErrorWhileShowingIsLoggedAndTheStageStartStillGoes
   }
   GameDataManager::ResetForTests();
 }
-
 
 // Without a settings store the start stops with a clear error instead of playing on a store
 // nobody keeps: no progress is read, no ads are wired, and reading the store throws.
@@ -288,7 +286,6 @@ TEST_F(StartupAdsTest, RewardedRequestsReachTheManagerOrFailWithoutOne) {
   EXPECT_EQ(fail, 2) << "nothing loaded yet";
   EXPECT_EQ(Param("Watch_Reward", "CanWatch"), "False");
 }
-
 
 // Every game scene installs the unhandled-error report; an error is still logged once, not once
 // per scene loaded so far.

@@ -38,10 +38,8 @@ TEST(CustomButtonPointer, DeliversOnlyWhileEnabledAndBouncesOnPressAndRelease) {
     std::vector<std::string> log;
     bool bounced;
   } cases[] = {
-      {"tap", true, on, on, {"down", "up", "click"}, true},
-      {"dragged off", true, on, off, {"down", "up"}, true},
-      {"pressed elsewhere", true, off, on, {}, false},
-      {"disabled tap", false, on, on, {}, false},
+      {"tap", true, on, on, {"down", "up", "click"}, true}, {"dragged off", true, on, off, {"down", "up"}, true},
+      {"pressed elsewhere", true, off, on, {}, false},      {"disabled tap", false, on, on, {}, false},
       {"disabled, dragged off", false, on, off, {}, false},
   };
   for (const Case& c : cases) {

@@ -13,10 +13,10 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIAlphaGroup.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
+#include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 #include "ui/UIReticle.h"
 
@@ -32,10 +32,7 @@ std::string ReadAsset(const std::string& rel) {
 
 class InGameUITest : public ::testing::Test {
  protected:
-  InGameUITest()
-      : world(&db),
-        input(world.AddSystem<PointerInput>()),
-        ui(world.AddSystem<UIEventSystem>(world)) {
+  InGameUITest() : world(&db), input(world.AddSystem<PointerInput>()), ui(world.AddSystem<UIEventSystem>(world)) {
     world.AddSystem<TweenScheduler>();
   }
   void SetUp() override {
@@ -86,8 +83,8 @@ TEST(InGameUIFormat, DistancesRoundHalvesToEven) {
   struct Case {
     float length;
     const char* text;
-  } cases[] = {{0.5f, "0"}, {1.5f, "2"}, {2.5f, "2"}, {2.51f, "3"}, {3.49f, "3"},
-               {-0.4f, "0"}, {123.5f, "124"}, {0, "0"}};
+  } cases[] = {{0.5f, "0"},  {1.5f, "2"},  {2.5f, "2"},     {2.51f, "3"},
+               {3.49f, "3"}, {-0.4f, "0"}, {123.5f, "124"}, {0, "0"}};
   for (auto& c : cases) EXPECT_EQ(InGameUIManager::FormatLength(c.length), c.text) << c.length;
 }
 

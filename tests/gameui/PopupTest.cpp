@@ -66,14 +66,12 @@ TEST_F(PopupScene, EachPopupHoldsOneCountWhateverTheOrderOfShowsAndHides) {
     int count, afterSettle;
     bool open;
   } cases[] = {
-      {"SW", 1, 1, true},
-      {"SWHw", 1, 0, false},            // the count goes at the end of the pop-out
-      {"SWHwS", 1, 1, true},            // shown again during the pop-out
-      {"SWHwHw", 1, 0, false},          // a fresh pop-out: still exactly one drop
-      {"SWSW", 1, 1, true},             // shown twice: one count
-      {"SWD", 0, 0, false},             // disabling an open popup gives its count back
-      {"SWDESW", 1, 1, true},
-      {"HW", 0, 0, false},              // never opened: nothing to give back
+      {"SW", 1, 1, true},      {"SWHw", 1, 0, false},  // the count goes at the end of the pop-out
+      {"SWHwS", 1, 1, true},                           // shown again during the pop-out
+      {"SWHwHw", 1, 0, false},                         // a fresh pop-out: still exactly one drop
+      {"SWSW", 1, 1, true},                            // shown twice: one count
+      {"SWD", 0, 0, false},                            // disabling an open popup gives its count back
+      {"SWDESW", 1, 1, true},  {"HW", 0, 0, false},    // never opened: nothing to give back
       {"SHWHW", 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -83,12 +81,24 @@ TEST_F(PopupScene, EachPopupHoldsOneCountWhateverTheOrderOfShowsAndHides) {
     ASSERT_NE(popup, nullptr);
     for (const char* s = c.steps; *s; ++s) {
       switch (*s) {
-        case 'S': popup->ShowPopup(); break;
-        case 'H': popup->HidePopup(); break;
-        case 'D': popup->gameObject().SetActive(false); break;
-        case 'E': popup->gameObject().SetActive(true); break;
-        case 'w': Frames(4); break;
-        case 'W': Seconds(0.4f); break;
+        case 'S':
+          popup->ShowPopup();
+          break;
+        case 'H':
+          popup->HidePopup();
+          break;
+        case 'D':
+          popup->gameObject().SetActive(false);
+          break;
+        case 'E':
+          popup->gameObject().SetActive(true);
+          break;
+        case 'w':
+          Frames(4);
+          break;
+        case 'W':
+          Seconds(0.4f);
+          break;
       }
     }
     EXPECT_EQ(ShowUINum(), c.count);

@@ -113,7 +113,7 @@ TEST_F(PhysicsTest, RagdollChildBodiesKeepTheirOwnPoses) {
   leg->transform().SetLocalPosition({1.5f, 0, 0});
   leg->AddComponent<Rigidbody>()->SetUseGravity(false);
   Step(30);
-  EXPECT_LT(hips->transform().position().y, 1.0f);      // fell to the floor
+  EXPECT_LT(hips->transform().position().y, 1.0f);          // fell to the floor
   EXPECT_NEAR(leg->transform().position().y, 2.0f, 1e-3f);  // floats where it was
 }
 

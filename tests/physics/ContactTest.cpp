@@ -52,7 +52,7 @@ TEST_F(PhysicsTest, ChildCollidersOfACompoundReportToTheirObjectAndTheBody) {
   EXPECT_EQ(onLeft->Count("enter Floor"), 1u);
   EXPECT_EQ(onRight->Count("enter Floor"), 1u);
   EXPECT_EQ(onLeft->Count("exit Floor"), 0u);
-  EXPECT_TRUE(onSeat->log.empty());  // a part hears only its own contacts
+  EXPECT_TRUE(onSeat->log.empty());             // a part hears only its own contacts
   EXPECT_EQ(onRoot->Count("enter Floor"), 2u);  // the body hears every part
   EXPECT_EQ(feet[0]->GetComponent<Collider>()->attachedRigidbody(), root->GetComponent<Rigidbody>());
   EXPECT_NEAR(root->transform().position().y, 0.75f, 0.02f);  // standing on both feet
@@ -104,7 +104,7 @@ TEST_F(PhysicsTest, DestroyingOneSideMidContactSendsItsExitsOnce) {
 TEST_F(PhysicsTest, LayerChangeMidContactEndsThePairAtTheNextStep) {
   Floor()->SetLayer(8);  // A
   GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true);
-  box->SetLayer(10);     // C: meets A
+  box->SetLayer(10);  // C: meets A
   auto* onBox = box->AddComponent<Recorder>();
   Step(5);
   ASSERT_EQ(onBox->Count("enter Floor"), 1u);
@@ -152,7 +152,7 @@ struct LayerCase {
 
 TEST_F(PhysicsTest, BodiesMeetExactlyWhenTheirLayersPass) {
   const LayerCase cases[] = {
-      {0, 0, 0, true}, {8, 9, 0, false}, {8, 10, 0, true}, {20, 20, 0, false},
+      {0, 0, 0, true},   {8, 9, 0, false},         {8, 10, 0, true},        {20, 20, 0, false},
       {20, 21, 0, true}, {8, 10, 1u << 10, false}, {10, 8, 1u << 8, false},
   };
   int i = 0;
@@ -204,7 +204,7 @@ TEST_F(PhysicsTest, TriggerSwitchedOnWhileOverlappingReportsEnter) {
   Step(1);
   EXPECT_EQ(onBlast->log, Strings{"tenter Box"});
   EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-5f);  // a trigger never pushes
-  blast->SetActive(false);  // leaving sends the exit to the other side too
+  blast->SetActive(false);                                  // leaving sends the exit to the other side too
   auto* onBox = box->GetComponent<Recorder>();
   EXPECT_EQ(onBox, nullptr);
 }

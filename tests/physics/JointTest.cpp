@@ -91,7 +91,8 @@ TEST_F(PhysicsTest, CharacterJointChainHangsTogetherAndBreaksUnderLoad) {
   Rigidbody* previous = top->GetComponent<Rigidbody>();
   std::vector<GameObject*> links;
   for (int i = 1; i <= 4; ++i) {
-    GameObject* l = Box(std::string("L").append(std::to_string(i)), {0, 10.0f - 0.5f * static_cast<float>(i), 0}, {0.3f, 0.3f, 0.3f}, true);
+    GameObject* l = Box(std::string("L").append(std::to_string(i)), {0, 10.0f - 0.5f * static_cast<float>(i), 0},
+                        {0.3f, 0.3f, 0.3f}, true);
     auto* j = l->AddComponent<CharacterJoint>();
     j->SetAnchor({0, 0.25f, 0});
     j->SetConnectedBody(previous);

@@ -17,15 +17,15 @@ struct PairCase {
 TEST(LayerTableTest, PairRuleFollowsMatrixAndExcludedLayersSymmetrically) {
   const LayerTable t = TestLayers();
   const PairCase cases[] = {
-      {0, 0, 0, 0, true},            // default meets default
-      {8, 9, 0, 0, false},           // matrix says no
-      {8, 10, 0, 0, true},           // matrix says yes
-      {20, 20, 0, 0, false},         // same enemy layer
-      {20, 21, 0, 0, true},          // two enemies
-      {8, 10, 1u << 10, 0, false},   // A's body excludes C
-      {8, 10, 0, 1u << 8, false},    // C's body excludes A
-      {8, 10, 1u << 9, 0, true},     // excluding an unrelated layer changes nothing
-      {31, 0, 0, 0, true},           // unnamed layers collide by default
+      {0, 0, 0, 0, true},           // default meets default
+      {8, 9, 0, 0, false},          // matrix says no
+      {8, 10, 0, 0, true},          // matrix says yes
+      {20, 20, 0, 0, false},        // same enemy layer
+      {20, 21, 0, 0, true},         // two enemies
+      {8, 10, 1u << 10, 0, false},  // A's body excludes C
+      {8, 10, 0, 1u << 8, false},   // C's body excludes A
+      {8, 10, 1u << 9, 0, true},    // excluding an unrelated layer changes nothing
+      {31, 0, 0, 0, true},          // unnamed layers collide by default
   };
   for (const PairCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -72,10 +72,10 @@ TEST(LayerTableTest, BadFilesNameTheFileAndTheEntry) {
 TEST(LayerTableTest, ProjectTableNamesEveryGameLayer) {
   const LayerTable t = LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json");
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(t.NameToLayer("Human" + std::to_string(i)), 19 + i);
-  for (const char* n : {"Default", "Ignore Raycast", "UI", "catchable", "catchableChild",
-                        "catchableNoMutualConflicts", "catchableThroughWall", "catchableNotKill", "Wall",
-                        "Floor", "NotKillFloor", "ThroughWall", "BreakableParts", "catchableParent",
-                        "ShowHumanChecker", "MissWeb", "Hand"})
+  for (const char* n :
+       {"Default", "Ignore Raycast", "UI", "catchable", "catchableChild", "catchableNoMutualConflicts",
+        "catchableThroughWall", "catchableNotKill", "Wall", "Floor", "NotKillFloor", "ThroughWall",
+        "BreakableParts", "catchableParent", "ShowHumanChecker", "MissWeb", "Hand"})
     EXPECT_GE(t.NameToLayer(n), 0) << n;
   // An enemy's parts never push each other; different enemies do.
   EXPECT_FALSE(t.Collides(t.NameToLayer("Human3"), t.NameToLayer("Human3")));

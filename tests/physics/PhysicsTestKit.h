@@ -86,8 +86,8 @@ class PhysicsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Frame(0.02f);
   }
 
-  GameObject* Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool body,
-                  float mass = 1, int layer = 0) {
+  GameObject* Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool body, float mass = 1,
+                  int layer = 0) {
     GameObject* o = world.CreateObject(name);
     o->SetLayer(layer);
     o->transform().SetPosition(pos);

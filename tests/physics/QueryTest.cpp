@@ -79,8 +79,8 @@ TEST_F(QueryTest, SphereAndCapsuleCastsSweepTheirVolume) {
   EXPECT_NEAR(asCapsule.distance, hit.distance, 1e-4f);
 
   // A tall capsule whose lower end passes under the boxes still meets them.
-  ASSERT_TRUE(physics->CapsuleCast({0, -3, 0}, {0, -0.5f, 0}, 0.3f, {0, 0, 1}, hit, 100, 1u << 8,
-                                   QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      physics->CapsuleCast({0, -3, 0}, {0, -0.5f, 0}, 0.3f, {0, 0, 1}, hit, 100, 1u << 8, QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name(), "Near");
 }
 

@@ -9,7 +9,8 @@ namespace wf {
 namespace {
 
 float AngleToTarget(const Transform& t, const glm::vec3& target) {
-  return glm::degrees(std::acos(std::clamp(glm::dot(t.forward(), glm::normalize(target - t.position())), -1.0f, 1.0f)));
+  return glm::degrees(
+      std::acos(std::clamp(glm::dot(t.forward(), glm::normalize(target - t.position())), -1.0f, 1.0f)));
 }
 
 class CameraRigTest : public ::testing::Test {

@@ -122,10 +122,10 @@ TEST_F(CameraTest, HorizontalViewKeepsTheSidesOnEveryAspect) {
   };
   const float tan20 = std::tan(glm::radians(20.0f));
   const Case cases[] = {
-      {540, 960, glm::degrees(2 * std::atan(tan20 * 960 / 540.f))},   // 9:16
-      {443, 960, glm::degrees(2 * std::atan(tan20 * 960 / 443.f))},   // 9:19.5
-      {411, 960, glm::degrees(2 * std::atan(tan20 * 960 / 411.f))},   // 9:21
-      {720, 960, 64.0f},                                               // 3:4: the vertical floor
+      {540, 960, glm::degrees(2 * std::atan(tan20 * 960 / 540.f))},  // 9:16
+      {443, 960, glm::degrees(2 * std::atan(tan20 * 960 / 443.f))},  // 9:19.5
+      {411, 960, glm::degrees(2 * std::atan(tan20 * 960 / 411.f))},  // 9:21
+      {720, 960, 64.0f},                                             // 3:4: the vertical floor
   };
   for (const Case& c : cases) {
     Camera* cam = MakeCamera("Main Camera", {0, 0, 0}, {0, 0, 0});

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -130,10 +130,12 @@ TEST_P(RendererTest, BackgroundLitBoxAndMainLightSwitch) {
 TEST_P(RendererTest, HundredsOfPartsDrawInAFewCalls) {
   MakeWorld();
   MakeCamera({0, 5, -30}, kBlack);
-  MaterialRef colours[] = {Material::Make(Color(1, 0, 0)), Material::Make(Color(0, 1, 0)), Material::Make(Color(0, 0, 1))};
+  MaterialRef colours[] = {Material::Make(Color(1, 0, 0)), Material::Make(Color(0, 1, 0)),
+                           Material::Make(Color(0, 0, 1))};
   GameObject* first = nullptr;
   for (int i = 0; i < 300; ++i) {
-    GameObject* o = MakeMesh(i % 4 == 0 ? "sphere" : "box", {(i % 20) - 10.0f, (i / 20) * 1.0f, 0}, colours[i % 3]);
+    GameObject* o =
+        MakeMesh(i % 4 == 0 ? "sphere" : "box", {(i % 20) - 10.0f, (i / 20) * 1.0f, 0}, colours[i % 3]);
     if (!first) first = o;
   }
   Frames(1);
@@ -185,7 +187,8 @@ TEST_P(RendererTest, ABoxCastsASoftShadowOnTheFloor) {
 
 TEST_P(RendererTest, ProgramsKeepUniformsAndReplaceThemselvesWhenBuiltAgain) {
   MakeWorld();
-  const char* vs = "uniform mat4 uA;\nlayout(location = 0) in vec3 aP;\nvoid main() { gl_Position = uA * vec4(aP, 1.0); }\n";
+  const char* vs =
+      "uniform mat4 uA;\nlayout(location = 0) in vec3 aP;\nvoid main() { gl_Position = uA * vec4(aP, 1.0); }\n";
   const char* fs = "uniform vec3 uC;\nout vec4 o;\nvoid main() { o = vec4(uC, 1.0); }\n";
   GlProgram p;
   std::string error;
@@ -210,7 +213,8 @@ TEST_P(RendererTest, DemoSceneScreenshot) {
   ASSERT_TRUE(world->LoadSceneNow("demo"));
   // One file per run and context: the two cases (and other checkouts) may run at the same time.
   std::string path = (std::filesystem::temp_directory_path() /
-                      (std::string("webfling-render-test-") + std::to_string(::getpid()) + (GetParam() ? "-gles" : "-core") + ".png"))
+                      (std::string("webfling-render-test-") + std::to_string(::getpid()) +
+                       (GetParam() ? "-gles" : "-core") + ".png"))
                          .string();
   std::filesystem::remove(path);
   renderer->RequestScreenshot(path, 30);

@@ -19,7 +19,8 @@ glm::vec2 MapTexel(const ShadowFrustum& f, const glm::vec3& world) {
 float Fraction(float x) { return x - std::floor(x); }
 
 TEST(ShadowFrustum, CoversTheFocusAndMovesInWholeTexels) {
-  const glm::vec3 directions[] = {glm::normalize(glm::vec3(0.3f, -1, 0.5f)), {0, -1, 0}, glm::normalize(glm::vec3(1, -0.2f, 0))};
+  const glm::vec3 directions[] = {
+      glm::normalize(glm::vec3(0.3f, -1, 0.5f)), {0, -1, 0}, glm::normalize(glm::vec3(1, -0.2f, 0))};
   for (const glm::vec3& dir : directions) {
     glm::vec3 focus(1.2f, 0.5f, 6.0f), fixed(2.7f, 0.0f, 4.1f);
     ShadowFrustum a = ShadowFrustum::Fit(dir, focus, 13, 40, kMap);

@@ -12,7 +12,9 @@ namespace {
 using SurfacePatterns::kSize;
 
 int Luma(const std::vector<uint8_t>& px, int x, int y) { return px[(static_cast<size_t>(y) * kSize + x) * 4]; }
-int Alpha(const std::vector<uint8_t>& px, int x, int y) { return px[(static_cast<size_t>(y) * kSize + x) * 4 + 3]; }
+int Alpha(const std::vector<uint8_t>& px, int x, int y) {
+  return px[(static_cast<size_t>(y) * kSize + x) * 4 + 3];
+}
 
 TEST(SurfacePatterns, EachPatternWrapsWithoutASeam) {
   for (Surface s : {Surface::Tiles, Surface::Panels, Surface::Grain, Surface::Rope}) {
@@ -46,7 +48,8 @@ TEST(SurfacePatterns, LinesAreDarkerThanTheSurfaceBetweenThem) {
   };
   for (const Case& c : cases) {
     auto px = SurfacePatterns::Make(c.surface);
-    EXPECT_LT(Luma(px, c.lineX, c.lineY) + 40, Luma(px, c.openX, c.openY)) << "surface " << static_cast<int>(c.surface);
+    EXPECT_LT(Luma(px, c.lineX, c.lineY) + 40, Luma(px, c.openX, c.openY))
+        << "surface " << static_cast<int>(c.surface);
     EXPECT_GT(Luma(px, c.openX, c.openY), 180) << "the pattern only darkens along its lines";
   }
   auto plain = SurfacePatterns::Make(Surface::None);

@@ -152,8 +152,7 @@ TEST_P(CreationDuringStep, NewComponentWaitsForNextFrame) {
   EXPECT_EQ(only(Take()), (Steps{"n.Start", "n.Update"})) << step;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, CreationDuringStep,
-                         ::testing::Values("Awake", "Start", "FixedUpdate", "Update"),
+INSTANTIATE_TEST_SUITE_P(Steps, CreationDuringStep, ::testing::Values("Awake", "Start", "FixedUpdate", "Update"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(LifecycleTest, StartWaitsWhileInactiveAndActivationTogglesEnable) {
@@ -250,7 +249,8 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsReportedAndNextBehaviourStillRuns) {
   Make(o, "b");
   a->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
   std::vector<std::string> seen;
-  UnhandledErrors().Add(o, [&](const std::string& msg, const std::string& where) { seen.push_back(msg + "@" + where); });
+  UnhandledErrors().Add(
+      o, [&](const std::string& msg, const std::string& where) { seen.push_back(msg + "@" + where); });
   Frame();
   EXPECT_EQ(seen, (Steps{"boom@Update"}));
   auto log = Take();

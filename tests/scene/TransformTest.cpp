@@ -17,9 +17,9 @@ TEST(Transform, EulerAppliesRollThenPitchThenYawAndReadsIn0To360) {
     glm::vec3 euler;
     glm::vec3 forward;
   } cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},     // positive yaw turns forward toward +x
-      {{90, 0, 0}, {0, -1, 0}},    // positive pitch looks down
-      {{0, 0, 90}, {0, 0, 1}},     // roll keeps forward
+      {{0, 90, 0}, {1, 0, 0}},   // positive yaw turns forward toward +x
+      {{90, 0, 0}, {0, -1, 0}},  // positive pitch looks down
+      {{0, 0, 90}, {0, 0, 1}},   // roll keeps forward
       {{-30, 0, 0}, {0, 0.5f, 0.866f}},
   };
   World w;

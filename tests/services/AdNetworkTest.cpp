@@ -77,8 +77,7 @@ TEST_F(AdNetworkTest, TheSameSeedGivesTheSameFills) {
     IAdNetwork& ads = StartAds();
     std::string pattern;
     ads.rewardedEvents().loaded.Add([&](const std::string&, const AdInfo&) { pattern += '1'; });
-    ads.rewardedEvents().loadFailed.Add(
-        [&](const std::string&, const AdError&) { pattern += '0'; });
+    ads.rewardedEvents().loadFailed.Add([&](const std::string&, const AdError&) { pattern += '0'; });
     std::string unit = _services->settings().RewardedAdUnit();
     for (int i = 0; i < 64; ++i) {
       ads.LoadRewardedAd(unit);
@@ -123,22 +122,19 @@ TEST_F(AdNetworkTest, NotReadyAdsReportNotReadyAndFailToDisplay) {
   // Before the network is up, a load fails with "not initialised".
   ads.LoadRewardedAd(unit);
   Frames(1);
-  EXPECT_EQ(_log, std::vector<std::string>{"loadFailed:" +
-                                           std::to_string(int(AdErrorCode::NotInitialized))});
+  EXPECT_EQ(_log, std::vector<std::string>{"loadFailed:" + std::to_string(int(AdErrorCode::NotInitialized))});
   StartAds();
   _log.clear();
   EXPECT_FALSE(ads.IsRewardedAdReady(unit));
   ads.ShowRewardedAd(unit);
   EXPECT_TRUE(_log.empty());
   Frames(1);
-  EXPECT_EQ(_log, std::vector<std::string>{"displayFailed:" +
-                                           std::to_string(int(AdErrorCode::NotReady))});
+  EXPECT_EQ(_log, std::vector<std::string>{"displayFailed:" + std::to_string(int(AdErrorCode::NotReady))});
   // A unit that is not 16 hex digits never loads.
   _log.clear();
   ads.LoadRewardedAd("not-a-unit");
   Frames(1);
-  EXPECT_EQ(_log, std::vector<std::string>{"loadFailed:" +
-                                           std::to_string(int(AdErrorCode::InvalidAdUnit))});
+  EXPECT_EQ(_log, std::vector<std::string>{"loadFailed:" + std::to_string(int(AdErrorCode::InvalidAdUnit))});
 }
 
 TEST_F(AdNetworkTest, RewardedAdWatchedToTheEndRewardsBeforeHidden) {
@@ -155,8 +151,7 @@ TEST_F(AdNetworkTest, RewardedAdWatchedToTheEndRewardsBeforeHidden) {
   Seconds(4.9);
   EXPECT_EQ(_log, (std::vector<std::string>{"displayed", "revenuePaid"}));
   Seconds(0.2);
-  EXPECT_EQ(_log,
-            (std::vector<std::string>{"displayed", "revenuePaid", "reward:lifex1", "hidden"}));
+  EXPECT_EQ(_log, (std::vector<std::string>{"displayed", "revenuePaid", "reward:lifex1", "hidden"}));
   EXPECT_FALSE(ads.IsRewardedAdReady(unit)) << "a shown ad is used up";
 }
 
@@ -206,8 +201,7 @@ TEST_F(AdNetworkTest, InterstitialClosesOnlyAfterItsDelay) {
   EXPECT_TRUE(local.CloseShownAd());
   Frames(1);
   EXPECT_FALSE(local.shownAd());
-  EXPECT_EQ(_log,
-            (std::vector<std::string>{"loaded", "displayed", "revenuePaid", "clicked", "hidden"}));
+  EXPECT_EQ(_log, (std::vector<std::string>{"loaded", "displayed", "revenuePaid", "clicked", "hidden"}));
 }
 
 TEST_F(AdNetworkTest, HeadlessInterstitialClosesItselfAfterItsDuration) {

@@ -41,17 +41,14 @@ TEST_F(CrashReporterTest, ReportsAreWrittenAsPrivateJsonFiles) {
   std::string first = Read(files[0]);
   EXPECT_NE(first.find("\"kind\": \"non-fatal\""), std::string::npos) << first;
   EXPECT_NE(first.find("\"type\": \"std::runtime_error\""), std::string::npos);
-  EXPECT_NE(first.find("\"message\": \"Show Inste \\\"failed\\\"\\nline 2\""), std::string::npos)
-      << first;
+  EXPECT_NE(first.find("\"message\": \"Show Inste \\\"failed\\\"\\nline 2\""), std::string::npos) << first;
   EXPECT_NE(first.find("\"where\": \"InterstitialAdManager.ShowAd\""), std::string::npos);
   EXPECT_NE(first.find("\"frame\": 3"), std::string::npos);
   struct stat st {};
   ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string dump = s.DumpState();
-  EXPECT_NE(dump.find("\"crashReports\":{\"fatal\":1,\"nonFatal\":1,\"written\":2}"),
-            std::string::npos)
-      << dump;
+  EXPECT_NE(dump.find("\"crashReports\":{\"fatal\":1,\"nonFatal\":1,\"written\":2}"), std::string::npos) << dump;
 }
 
 TEST_F(CrashReporterTest, PastTheCapReportsAreOnlyCounted) {

@@ -18,17 +18,15 @@ TEST_F(FlowsTest, RewardedAdGrantsALifeAndItsRevenueIsAttributed) {
   std::string unit = s.settings().RewardedAdUnit();
   int lives = 0;
   FullscreenAdEvents& e = ads.rewardedEvents();
-  e.rewardReceived.Add(
-      [&](const std::string&, const AdReward& r, const AdInfo&) { lives += r.amount; });
+  e.rewardReceived.Add([&](const std::string&, const AdReward& r, const AdInfo&) { lives += r.amount; });
   e.revenuePaid.Add([&](const std::string&, const AdInfo& info) {
-    s.attribution().TrackAdRevenue({s.attribution().MediationSource(), info.revenue, "USD",
-                                    info.networkName, info.adUnitIdentifier, info.placement});
+    s.attribution().TrackAdRevenue({s.attribution().MediationSource(), info.revenue, "USD", info.networkName,
+                                    info.adUnitIdentifier, info.placement});
   });
   e.hidden.Add([&](const std::string& u, const AdInfo&) { ads.LoadRewardedAd(u); });
   ads.LoadRewardedAd(unit);
   Seconds(1.1);
-  s.analytics().LogEvent("Watch_Reward",
-                         {{"Stage", 1}, {"CanWatch", "True"}, {"WatchRewardCount", 1}});
+  s.analytics().LogEvent("Watch_Reward", {{"Stage", 1}, {"CanWatch", "True"}, {"WatchRewardCount", 1}});
   ads.ShowRewardedAd(unit);
   Seconds(5.1);
   EXPECT_EQ(lives, 1);
@@ -47,8 +45,7 @@ TEST_F(FlowsTest, RewardedAdGrantsALifeAndItsRevenueIsAttributed) {
                       "{\"name\":\"WatchRewardCount\",\"type\":\"int\",\"value\":1}]}]"),
             std::string::npos)
       << dump;
-  EXPECT_NE(dump.find("\"revenueRecords\":[{\"adUnit\":\"" + unit + "\""), std::string::npos)
-      << dump;
+  EXPECT_NE(dump.find("\"revenueRecords\":[{\"adUnit\":\"" + unit + "\""), std::string::npos) << dump;
 }
 
 TEST_F(FlowsTest, AnErrorInAServiceHandlerIsReportedAndTheRestStillRun) {
@@ -64,10 +61,8 @@ TEST_F(FlowsTest, AnErrorInAServiceHandlerIsReportedAndTheRestStillRun) {
   bool secondHandler = false, otherUnitLoaded = false;
   ads.interstitialEvents().loaded.Add(
       [](const std::string&, const AdInfo&) { throw std::runtime_error("handler broke"); });
-  ads.interstitialEvents().loaded.Add(
-      [&](const std::string&, const AdInfo&) { secondHandler = true; });
-  ads.rewardedEvents().loaded.Add(
-      [&](const std::string&, const AdInfo&) { otherUnitLoaded = true; });
+  ads.interstitialEvents().loaded.Add([&](const std::string&, const AdInfo&) { secondHandler = true; });
+  ads.rewardedEvents().loaded.Add([&](const std::string&, const AdInfo&) { otherUnitLoaded = true; });
   ads.LoadInterstitial(unit);
   ads.LoadRewardedAd(s.settings().RewardedAdUnit());
   Seconds(1.1);
@@ -90,8 +85,7 @@ struct Counter : Behaviour {
 TEST_F(FlowsTest, AnErrorInAnUpdateIsReportedAndTheNextUpdateRuns) {
   Start();
   std::vector<std::string> reported;
-  UnhandledErrors().Add(
-      [&](const std::string& message, const std::string&) { reported.push_back(message); });
+  UnhandledErrors().Add([&](const std::string& message, const std::string&) { reported.push_back(message); });
   _world->CreateObject("a")->AddComponent<Thrower>();
   Counter* counter = _world->CreateObject("b")->AddComponent<Counter>();
   Frames(2);

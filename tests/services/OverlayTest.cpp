@@ -49,10 +49,8 @@ TEST_F(OverlayTest, InterstitialCardClosesByItsButtonOnlyAfterTheDelay) {
   Services& s = StartWindow();
   IAdNetwork& ads = StartAds();
   std::vector<std::string> log;
-  ads.interstitialEvents().clicked.Add(
-      [&](const std::string&, const AdInfo&) { log.push_back("clicked"); });
-  ads.interstitialEvents().hidden.Add(
-      [&](const std::string&, const AdInfo&) { log.push_back("hidden"); });
+  ads.interstitialEvents().clicked.Add([&](const std::string&, const AdInfo&) { log.push_back("clicked"); });
+  ads.interstitialEvents().hidden.Add([&](const std::string&, const AdInfo&) { log.push_back("hidden"); });
   std::string unit = s.settings().InterstitialAdUnit();
   ads.LoadInterstitial(unit);
   Seconds(1.1);
@@ -83,8 +81,7 @@ TEST_F(OverlayTest, RewardedCardCountsDownAndSkippingGrantsNothing) {
   Services& s = StartWindow();
   IAdNetwork& ads = StartAds();
   int rewards = 0, hidden = 0;
-  ads.rewardedEvents().rewardReceived.Add(
-      [&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
+  ads.rewardedEvents().rewardReceived.Add([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
   ads.rewardedEvents().hidden.Add([&](const std::string&, const AdInfo&) { ++hidden; });
   std::string unit = s.settings().RewardedAdUnit();
   for (bool skip : {true, false}) {

@@ -80,14 +80,12 @@ TEST_F(RecordsTest, UserPropertiesPersistAndTheLatestValueWins) {
   }
   Services& s = Start(true, true);
   auto props = s.localAnalytics().userProperties();
-  EXPECT_EQ(props,
-            (std::map<std::string, std::string>{{"Aim_ON", "0"}, {"Change_Background", "2"}}));
+  EXPECT_EQ(props, (std::map<std::string, std::string>{{"Aim_ON", "0"}, {"Change_Background", "2"}}));
 }
 
 TEST_F(RecordsTest, RevenueRecordsAreStoredAndCheckedBeforehand) {
   Services& s = Start(true, true);
-  AdRevenueRecord good{
-      s.attribution().MediationSource(), 0.0125, "USD", "webfling-local", "1da5129e9dc0dfb3", ""};
+  AdRevenueRecord good{s.attribution().MediationSource(), 0.0125, "USD", "webfling-local", "1da5129e9dc0dfb3", ""};
   EXPECT_TRUE(s.attribution().TrackAdRevenue(good));
   AdRevenueRecord badCurrency = good;
   badCurrency.currency = "usd";

@@ -97,9 +97,8 @@ TEST_F(ServicesTest, VibrationsAreCountedAndBadDurationsIgnored) {
   EXPECT_EQ(Log::WarningCount(), 2);
   EXPECT_EQ(s.localHaptics().count(), 2);
   EXPECT_EQ(s.localHaptics().totalMilliseconds(), 105);
-  EXPECT_NE(
-      s.DumpState().find("\"vibrations\":{\"count\":2,\"rumbles\":0,\"totalMilliseconds\":105}"),
-      std::string::npos);
+  EXPECT_NE(s.DumpState().find("\"vibrations\":{\"count\":2,\"rumbles\":0,\"totalMilliseconds\":105}"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -51,9 +51,8 @@ TEST(ServiceQueue, TasksPostedWhileDrainingWaitForTheNextDrain) {
 TEST(ServiceQueue, AThrowingTaskIsReportedAndTheNextStillRuns) {
   UnhandledErrors().Clear();
   std::vector<std::string> reported;
-  UnhandledErrors().Add([&](const std::string& message, const std::string& where) {
-    reported.push_back(where + ": " + message);
-  });
+  UnhandledErrors().Add(
+      [&](const std::string& message, const std::string& where) { reported.push_back(where + ": " + message); });
   ServiceQueue q;
   bool second = false;
   q.Post("ad network: rewarded hidden", [] { throw std::runtime_error("boom"); });

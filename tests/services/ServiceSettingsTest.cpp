@@ -38,17 +38,13 @@ TEST(ServiceSettings, BadDefaultsNameTheField) {
     std::string doc;
     std::string expected;
   } cases[] = {
-      {Edited("\"fillRate\": 0.9", "\"fillRate\": 1.5"),
-       "field 'ads.fillRate' must be a number in [0, 1]"},
-      {Edited("\"fillRate\": 0.9", "\"fillRate\": \"high\""),
-       "field 'ads.fillRate' must be a number"},
+      {Edited("\"fillRate\": 0.9", "\"fillRate\": 1.5"), "field 'ads.fillRate' must be a number in [0, 1]"},
+      {Edited("\"fillRate\": 0.9", "\"fillRate\": \"high\""), "field 'ads.fillRate' must be a number"},
       {Edited("\"fillRate\": 0.9", "\"fillRat\": 0.9"), "unknown field 'ads.fillRat'"},
       {Edited("\"fillRate\": 0.9", "\"fillRat\": 0.9"), "missing field 'ads.fillRate'"},
       {Edited(s.BannerAdUnit(), "xyz"), "field 'adUnits.banner' must be 16 hexadecimal digits"},
-      {Edited(s.SdkKey(), s.SdkKey().substr(1) + "!"),
-       "field 'sdkKey' must be 86 letters, digits or dashes"},
-      {Edited("\"rewardAmount\": 1", "\"rewardAmount\": 1.5"),
-       "field 'ads.rewardAmount' must be a whole number"},
+      {Edited(s.SdkKey(), s.SdkKey().substr(1) + "!"), "field 'sdkKey' must be 86 letters, digits or dashes"},
+      {Edited("\"rewardAmount\": 1", "\"rewardAmount\": 1.5"), "field 'ads.rewardAmount' must be a whole number"},
       {"[1, 2]", "not a JSON object"},
       {"{\"sdkKey\": ", "not a JSON object"},
   };
@@ -59,8 +55,7 @@ TEST(ServiceSettings, BadDefaultsNameTheField) {
       EXPECT_EQ(e.rfind("assets/services.json: ", 0), 0u) << e;
       found = found || e.find(c.expected) != std::string::npos;
     }
-    EXPECT_TRUE(found) << "expected '" << c.expected << "' among "
-                       << ::testing::PrintToString(errors);
+    EXPECT_TRUE(found) << "expected '" << c.expected << "' among " << ::testing::PrintToString(errors);
   }
 }
 

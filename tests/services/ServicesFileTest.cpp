@@ -147,7 +147,8 @@ TEST_F(ServicesFile, AFailingKindOfRecordIsLoggedOnceWithSqlitesReason) {
     ServicesDatabase db(_dir.path());
     db.Commit();
   }
-  Sql(Path(), "CREATE TRIGGER no_events BEFORE INSERT ON events BEGIN SELECT RAISE(ABORT, 'events are frozen'); END;");
+  Sql(Path(),
+      "CREATE TRIGGER no_events BEFORE INSERT ON events BEGIN SELECT RAISE(ABORT, 'events are frozen'); END;");
   ServicesDatabase db(_dir.path());
   Log::ResetCounts();
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(db.InsertEvent("Stage_Start", {{"Stage", i}}));

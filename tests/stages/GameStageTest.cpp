@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/GameDataManager.h"
+#include "platform/tween/TweenScheduler.h"
 #include "stages/EventTrigger.h"
 #include "stages/GameStage.h"
 #include "stages/StageSubManager.h"
 #include "stages/StageTestSupport.h"
-#include "platform/tween/TweenScheduler.h"
 
 namespace wf {
 namespace {
@@ -33,9 +33,7 @@ class CountingSubManager : public StageSubManager {
   void UpdateUnique() override { ++updates; }
   void OnDisableUnique() override { ++disables; }
 };
-void CountingSubManager::Describe(ComponentFields<CountingSubManager>& f) {
-  f.Inherit<StageSubManager>();
-}
+void CountingSubManager::Describe(ComponentFields<CountingSubManager>& f) { f.Inherit<StageSubManager>(); }
 WF_REGISTER_COMPONENT(CountingSubManager)
 
 class GameStageTest : public test::StageWorldTest {
@@ -80,8 +78,10 @@ TEST_F(GameStageTest, GimmickKillNeedsTheStageMarkAndTheStoredFlag) {
     std::string text = R"({"components": [{"type": "GameStage", "_isGimmickKill": )";
     text.append(c.marked ? "true" : "false").append("}]}");
     AddTemplate(name, text);
-    if (c.stored < 0) store.DeleteKey("Gimmick_Kill");
-    else store.SetInt("Gimmick_Kill", c.stored);
+    if (c.stored < 0)
+      store.DeleteKey("Gimmick_Kill");
+    else
+      store.SetInt("Gimmick_Kill", c.stored);
     GameDataManager::SetGimmickKill(!c.expect);
     auto* stage = Build(name)->GetComponent<GameStage>();
     stage->Initialize();

@@ -180,7 +180,8 @@ TEST_P(StageAssetsTest, EnemiesThatFallOffTheSetDieAndTheStageClears) {
   for (Collider* c : colliders)
     if (!c->isTrigger() && !c->gameObject().GetComponentInParent<Human>()) {
       // A moving floor that carries its rider lets go of it first.
-      while (Human* rider = c->gameObject().GetComponentInChildren<Human>()) rider->transform().SetParent(&obj->transform(), true);
+      while (Human* rider = c->gameObject().GetComponentInChildren<Human>())
+        rider->transform().SetParent(&obj->transform(), true);
       c->gameObject().SetActive(false);
     }
   std::vector<Joint*> joints;  // hooks and ropes that hold an enemy up

@@ -53,11 +53,9 @@ TEST_F(StageManagerTest, StoredBundleAndStageNumberPickTheTemplate) {
     const char* id;
     bool logged;
   } cases[] = {
-      {0, 0, "a0", false},  // fresh install
-      {0, 7, "a1", false},  // 7 mod 3: the list repeats in order
-      {1, 3, "b1", false},
-      {2, 5, "c0", false},
-      {3, 1, "a1", true},  // out of range: logged, bundle 0
+      {0, 0, "a0", false},                                            // fresh install
+      {0, 7, "a1", false},                                            // 7 mod 3: the list repeats in order
+      {1, 3, "b1", false},  {2, 5, "c0", false}, {3, 1, "a1", true},  // out of range: logged, bundle 0
       {-1, 2, "a2", false},  // no stored data gives this: taken as bundle 0
   };
   for (auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "foundation/GameDataManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,13 +26,12 @@
 #include "stages/StageTestSupport.h"
 #include "stages/stagerules/Stage009SubManager.h"
 #include "stages/stagerules/Stage020SubManager.h"
+#include "stages/stagerules/Stage032SubManager.h"
 #include "stages/stagerules/Stage042SubManager.h"
+#include "stages/stagerules/Stage045SubManager.h"
 #include "stages/stagerules/Stage046SubManager.h"
 #include "stages/stagerules/Stage14SubManager.h"
 #include "stages/stagerules/Stage15SubManager.h"
-#include "stages/stagerules/Stage045SubManager.h"
-#include "platform/physics/Collision.h"
-#include "stages/stagerules/Stage032SubManager.h"
 
 namespace wf {
 namespace {
@@ -149,7 +149,10 @@ TEST_F(StageRulesTest, MirrorBallTurnsOnceEveryTwoSeconds) {
   Transform* ball = root->transform().Find("MirrorBall");
   ASSERT_TRUE(ball);
   // The local Euler angles read back may flip through the poles; compare the facing instead.
-  auto facing = [ball] { glm::vec3 f = ball->localRotation() * glm::vec3(0, 0, 1); return std::atan2(f.x, f.z); };
+  auto facing = [ball] {
+    glm::vec3 f = ball->localRotation() * glm::vec3(0, 0, 1);
+    return std::atan2(f.x, f.z);
+  };
   float start = facing();
   Frames(60);  // one second: half a turn
   EXPECT_NEAR(std::abs(std::remainder(facing() - start, 2 * glm::pi<float>())), glm::pi<float>(), 0.1f);
@@ -191,7 +194,7 @@ TEST_F(StageRulesTest, HangingEnemyHangsAgainAfterARelease) {
     ASSERT_TRUE(hand && waist);
     EXPECT_TRUE(hand->IsCatch()) << "the rope holds the hand";
     EXPECT_TRUE(h->IsOtherCatch());
-    waist->OnCatch();  // the web takes the enemy...
+    waist->OnCatch();   // the web takes the enemy...
     hand->OnRelease();  // ...lets go of it: the release reaches the hand too
     waist->OnRelease();
     EXPECT_TRUE(hand->IsCatch()) << "it hangs by its hand again";
@@ -277,7 +280,8 @@ TEST_F(StageRulesTest, TurningCannonTouchedFirstByAPlainBodyStaysJammed) {
 TEST_F(StageRulesTest, SeesawWithoutATargetLogsOneLineAndTheStageClears) {
   using wf::test::CaptureLog;
   std::vector<std::string> errors;
-  db->AddPrefabFromText("EmptySeesaw", R"({"name": "EmptySeesaw", "components": [{"type": "GameStage", "_stageId": "x"}],
+  db->AddPrefabFromText("EmptySeesaw",
+                        R"({"name": "EmptySeesaw", "components": [{"type": "GameStage", "_stageId": "x"}],
       "children": [{"name": "Rules", "components": [{"type": "Stage009SubManager", "_stage": ""}]}]})",
                         errors);
   ASSERT_TRUE(errors.empty());

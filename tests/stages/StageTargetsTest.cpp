@@ -32,7 +32,8 @@ class StageTargetsTest : public test::StageWorldTest {
     for (int i = 0; i < n; ++i) {
       std::string name = "Hub" + std::to_string(i);
       hubs += std::string(i ? "," : "") + R"({"name": ")" + name + R"(", "transform": {"position": [)" +
-              std::to_string(i * 2) + R"(, 0, 3]}, "components": [{"type": "HumanHub", "_ListHuman": ["TestHuman"]}]})";
+              std::to_string(i * 2) +
+              R"(, 0, 3]}, "components": [{"type": "HumanHub", "_ListHuman": ["TestHuman"]}]})";
       list += std::string(i ? "," : "") + "\"" + name + "\"";
     }
     std::string children = "[" + hubs;
@@ -45,10 +46,11 @@ class StageTargetsTest : public test::StageWorldTest {
     }
     children += "]";
     if (!stageFields.empty())
-      children.insert(children.size() - 1, R"(, {"name": "Frozen", "components": [{"type": "Rigidbody", "constraints": 56}]})");
+      children.insert(children.size() - 1,
+                      R"(, {"name": "Frozen", "components": [{"type": "Rigidbody", "constraints": 56}]})");
     std::string name = "S" + std::to_string(n) + (prop ? "p" : "") + (stageFields.empty() ? "" : "c");
-    AddTemplate(name, R"({"components": [{"type": "GameStage", "_targethumanhubList": [)" + list +
-                          "]" + handy + stageFields + R"(}], "children": )" + children + "}");
+    AddTemplate(name, R"({"components": [{"type": "GameStage", "_targethumanhubList": [)" + list + "]" + handy +
+                          stageFields + R"(}], "children": )" + children + "}");
     auto* stage = Build(name)->GetComponent<GameStage>();
     stage->SetOnClearCallBack([this] { ++clears; });
     stage->Initialize();

@@ -50,7 +50,8 @@ class StageWorldTest : public ::testing::Test {
                                          const std::string& extraComponents = "",
                                          const std::string& children = "[]") {
     return AddTemplate(name, R"({"name": ")" + name + R"(", "components": [{"type": "GameStage",
-        "_stageId": ")" + id + R"("})" + extraComponents + R"(], "children": )" + children + "}");
+        "_stageId": ")" + id + R"("})" +
+                                 extraComponents + R"(], "children": )" + children + "}");
   }
   GameObject* Build(const std::string& name) {
     auto p = db.FindPrefab(name);

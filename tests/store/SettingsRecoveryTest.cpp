@@ -18,8 +18,7 @@ using test::ScratchDir;
 std::string MakeRealFile(const ScratchDir& dir) {
   {
     SettingsStore s(dir.path());
-    for (int i = 0; i < 400; ++i)
-      s.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
   }
   return test::ReadAll(dir / "settings.db");
 }
@@ -38,35 +37,41 @@ struct BadFile {
 };
 
 const BadFile BAD_FILES[] = {
-    {"Garbage", [](const ScratchDir& d) {
+    {"Garbage",
+     [](const ScratchDir& d) {
        std::string bytes = Garbage(8192);
        test::WriteAll(d / "settings.db", bytes);
        return bytes;
      }},
-    {"TextFile", [](const ScratchDir& d) {
+    {"TextFile",
+     [](const ScratchDir& d) {
        std::string bytes = "{\"currentStage\": 12}\n";
        test::WriteAll(d / "settings.db", bytes);
        return bytes;
      }},
-    {"CutInsideTheHeader", [](const ScratchDir& d) {
+    {"CutInsideTheHeader",
+     [](const ScratchDir& d) {
        std::string bytes = MakeRealFile(d).substr(0, 60);
        test::WriteAll(d / "settings.db", bytes);
        return bytes;
      }},
-    {"CutInsideThePages", [](const ScratchDir& d) {
+    {"CutInsideThePages",
+     [](const ScratchDir& d) {
        std::string full = MakeRealFile(d);
        std::string bytes = full.substr(0, full.size() / 2 + 100);
        test::WriteAll(d / "settings.db", bytes);
        return bytes;
      }},
-    {"PagesOverwritten", [](const ScratchDir& d) {
+    {"PagesOverwritten",
+     [](const ScratchDir& d) {
        std::string bytes = MakeRealFile(d);
        std::string junk = Garbage(4096);
        bytes.replace(4096, junk.size(), junk);  // the header survives, the first table page not
        test::WriteAll(d / "settings.db", bytes);
        return bytes;
      }},
-    {"GarbageWithALeftoverLog", [](const ScratchDir& d) {
+    {"GarbageWithALeftoverLog",
+     [](const ScratchDir& d) {
        std::string bytes = Garbage(4096);
        test::WriteAll(d / "settings.db", bytes);
        test::WriteAll(d / "settings.db-wal", "old log");
@@ -148,18 +153,24 @@ TEST(SettingsRecoveryUnavailable, AFileThatCannotBeOpenedIsLeftInPlaceWithTheRea
     const char* why;
   };
   const Case cases[] = {
-      {"unreadable", [](const ScratchDir& d) {
+      {"unreadable",
+       [](const ScratchDir& d) {
          test::WriteAll(d / "settings.db", "valid or not, nobody can read this");
          ::chmod((d / "settings.db").c_str(), 0);
-       }, "cannot open it for reading and writing: Permission denied"},
-      {"a folder", [](const ScratchDir& d) {
+       },
+       "cannot open it for reading and writing: Permission denied"},
+      {"a folder",
+       [](const ScratchDir& d) {
          fs::create_directory(d / "settings.db");
          test::WriteAll(d / "settings.db/inside.txt", "keep me");
-       }, "it is a folder, not a file"},
-      {"a link", [](const ScratchDir& d) {
+       },
+       "it is a folder, not a file"},
+      {"a link",
+       [](const ScratchDir& d) {
          test::WriteAll(d / "elsewhere.db", "");
          fs::create_symlink(d / "elsewhere.db", d / "settings.db");
-       }, "it is a symbolic link, which is not followed"},
+       },
+       "it is a symbolic link, which is not followed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,8 +42,9 @@ TEST(SqliteMemory, ADatabaseRunsOnIt) {
   ASSERT_TRUE(SqliteMemory::Install());
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < 2000) INSERT INTO t SELECT printf('%0500d', i) FROM n;",
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 2000) INSERT INTO t SELECT printf('%0500d', i) FROM n;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_stmt* q = nullptr;

@@ -35,8 +35,7 @@ TEST(Ease, CurveShapes) {
       {Ease::InSine, 0.5f, 1.0f - std::cos(0.25f * 3.14159265f)},
       {Ease::OutSine, 0.5f, std::sin(0.25f * 3.14159265f)},
   };
-  for (auto& c : cases)
-    EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << "ease " << int(c.ease);
+  for (auto& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << "ease " << int(c.ease);
 }
 
 TEST(Ease, BackCurvesOvershoot) {
@@ -58,9 +57,7 @@ TEST(Ease, TweensDefaultToOutQuadAndTakeDesignerCurves) {
   TweenScheduler s;
   float a = 0, b = 0;
   s.To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f);
-  s.To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f).SetEase([](float t) {
-    return t * t * t;
-  });
+  s.To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f).SetEase([](float t) { return t * t * t; });
   test::Elapse(s, 0.5);
   EXPECT_FLOAT_EQ(a, 0.75f);
   EXPECT_FLOAT_EQ(b, 0.125f);

@@ -117,12 +117,10 @@ TEST_P(Shake, StaysWithinStrengthAndEndsAtTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, Shake,
-    ::testing::Values(
-        ShakeCase{"full_fade", {glm::vec3(0.06f), 30, 1, false, true, ShakeMode::Full}},
-        ShakeCase{"full_steady", {glm::vec3(0.5f), 12, 1, false, false, ShakeMode::Full}},
-        ShakeCase{"harmonic",
-                  {glm::vec3(1, 0.5f, 0.25f), 20, 30, false, true, ShakeMode::Harmonic}},
-        ShakeCase{"snapping", {glm::vec3(3), 10, 90, true, false, ShakeMode::Full}}),
+    ::testing::Values(ShakeCase{"full_fade", {glm::vec3(0.06f), 30, 1, false, true, ShakeMode::Full}},
+                      ShakeCase{"full_steady", {glm::vec3(0.5f), 12, 1, false, false, ShakeMode::Full}},
+                      ShakeCase{"harmonic", {glm::vec3(1, 0.5f, 0.25f), 20, 30, false, true, ShakeMode::Harmonic}},
+                      ShakeCase{"snapping", {glm::vec3(3), 10, 90, true, false, ShakeMode::Full}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Motion, ShakeIsDeterministicForASeed) {

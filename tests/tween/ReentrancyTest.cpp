@@ -79,8 +79,8 @@ TEST_F(Reentrancy, HandlerCompletesItsOwnSequence) {
   EXPECT_EQ(landed, 1);
   EXPECT_EQ(rest, 1);
   EXPECT_EQ(b, 1.0f);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"a.complete", "b.complete", "seq.complete",
-                                                  "a.kill", "b.kill", "seq.kill"}));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"a.complete", "b.complete", "seq.complete", "a.kill", "b.kill",
+                                                  "seq.kill"}));
   EXPECT_FALSE(seq.IsActive());
 }
 

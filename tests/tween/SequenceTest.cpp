@@ -74,9 +74,8 @@ TEST_F(Sequences, ElementsReadStartValuesWhenReached) {
 
 TEST_F(Sequences, TweensStartedFromACallbackRunOnTheirOwn) {
   TweenHandle started;
-  SequenceHandle seq = s.Sequence()
-                           .AppendCallback([&] { started = Linear(c, 1, 2, "c"); })
-                           .Append(Linear(a, 1, 0.5f, "a"));
+  SequenceHandle seq =
+      s.Sequence().AppendCallback([&] { started = Linear(c, 1, 2, "c"); }).Append(Linear(a, 1, 0.5f, "a"));
   test::Elapse(s, 0.25);
   EXPECT_FLOAT_EQ(a, 0.5f);  // the sequence went on at once
   test::Elapse(s, 0.5);
@@ -167,10 +166,8 @@ TEST_F(Sequences, RestartLoopsRewindTheElements) {
 }
 
 TEST_F(Sequences, YoyoPlaysBackWithoutHandlers) {
-  SequenceHandle seq = s.Sequence()
-                           .Append(Linear(a, 1, 1, "a"))
-                           .AppendCallback(log.Note("end"))
-                           .SetLoops(3, LoopType::Yoyo);
+  SequenceHandle seq =
+      s.Sequence().Append(Linear(a, 1, 1, "a")).AppendCallback(log.Note("end")).SetLoops(3, LoopType::Yoyo);
   test::Elapse(s, 1.25);
   EXPECT_FLOAT_EQ(a, 0.75f);
   EXPECT_EQ(log.Count("end"), 1);

@@ -67,8 +67,8 @@ TEST_F(TweenBasics, Loops) {
                         .SetLoops(c.loops, c.type)
                         .OnStepComplete([&] { ++steps; });
     test::Elapse(sched, c.at);
-    SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo)
-                                    << " at " << c.at);
+    SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo) << " at "
+                                    << c.at);
     EXPECT_FLOAT_EQ(v, c.expected);
     EXPECT_EQ(h.IsActive(), c.active);
     EXPECT_EQ(steps, c.steps);
@@ -180,9 +180,7 @@ TEST_F(TweenBasics, FromWritesAtOnceUnlessAskedNotTo) {
   Linear(1).From(0.5f);
   EXPECT_EQ(value, 0.5f);
   float other = 7;
-  s.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f)
-      .SetEase(Ease::Linear)
-      .From(0.0f, false);
+  s.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).From(0.0f, false);
   EXPECT_EQ(other, 7.0f);
   test::Elapse(s, 0.5);
   EXPECT_FLOAT_EQ(value, 0.75f);
@@ -241,9 +239,7 @@ TEST_F(TweenBasics, GameAndRealClocks) {
   float game = 0, real = 0;
   int called = 0;
   s.To([&] { return game; }, [&](float v) { game = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-  s.To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
-      .SetEase(Ease::Linear)
-      .SetRealTime();
+  s.To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetRealTime();
   s.DelayedCall(0.5f, [&] { ++called; });
   for (int i = 0; i < 32; ++i) s.Advance(0, test::STEP);  // game time stopped
   EXPECT_EQ(game, 0.0f);

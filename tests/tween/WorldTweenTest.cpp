@@ -37,9 +37,7 @@ TEST_F(WorldTweens, DelayedCallsRunInRealTimeAndTweensInGameTime) {
   float game = 0, real = 0;
   int calledAt = -1;
   tweens.To([&] { return game; }, [&](float v) { game = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-  tweens.To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
-      .SetEase(Ease::Linear)
-      .SetRealTime();
+  tweens.To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetRealTime();
   int frame = 0;
   tweens.DelayedCall(1.0f, [&] { calledAt = frame; });
   for (frame = 1; frame <= 64; ++frame) world.Frame(1.0f / 64.0f);
@@ -51,13 +49,11 @@ TEST_F(WorldTweens, DelayedCallsRunInRealTimeAndTweensInGameTime) {
 TEST_F(WorldTweens, LinkedTweenDiesWithItsObjectWithoutHandlers) {
   GameObject* label = world.CreateObject("label");
   float v = 0;
-  TweenHandle h =
-      Logged(tweens.To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f), "t").SetLink(label);
-  SequenceHandle seq =
-      tweens.Sequence()
-          .Append(Logged(tweens.To([&] { return v; }, [&](float) {}, 1.0f, 1.0f), "inner"))
-          .SetLink(label)
-          .OnKill(log.Note("seq.kill"));
+  TweenHandle h = Logged(tweens.To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f), "t").SetLink(label);
+  SequenceHandle seq = tweens.Sequence()
+                           .Append(Logged(tweens.To([&] { return v; }, [&](float) {}, 1.0f, 1.0f), "inner"))
+                           .SetLink(label)
+                           .OnKill(log.Note("seq.kill"));
   SequenceHandle kept = tweens.Sequence()
                             .Append(tweens.To([&] { return v; }, [&](float) {}, 1.0f, 0.1f))
                             .SetAutoKill(false)
@@ -106,11 +102,10 @@ TEST_F(WorldTweens, DeadTargetStopsItsTweenSilently) {
 TEST_F(WorldTweens, ElementWithADeadTargetLetsTheSequenceGoOn) {
   GameObject* o = world.CreateObject("icon");
   int after = 0;
-  SequenceHandle seq =
-      tweens.Sequence()
-          .AppendInterval(0.25f)
-          .Append(Logged(tweens.LocalMove(&o->transform(), {1, 0, 0}, 0.5f), "icon"))
-          .AppendCallback([&] { ++after; });
+  SequenceHandle seq = tweens.Sequence()
+                           .AppendInterval(0.25f)
+                           .Append(Logged(tweens.LocalMove(&o->transform(), {1, 0, 0}, 0.5f), "icon"))
+                           .AppendCallback([&] { ++after; });
   world.Destroy(o);
   Frames(64);
   EXPECT_EQ(after, 1);

@@ -25,8 +25,7 @@ constexpr PointerAction D = PointerAction::Down, M = PointerAction::Move, U = Po
 struct TempFile {
   std::string path;
   explicit TempFile(const std::string& name)
-      : path((std::filesystem::temp_directory_path() /
-              ("wf_" + std::to_string(::getpid()) + "_" + name))
+      : path((std::filesystem::temp_directory_path() / ("wf_" + std::to_string(::getpid()) + "_" + name))
                  .string()) {}
   ~TempFile() { std::remove(path.c_str()); }
   void Write(const std::string& text) const { std::ofstream(path) << text; }
@@ -68,18 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SampleCase{"press, hold, release",
                    {{{D, 10, 20}}, {{M, 30, 40}}, {{U, 50, 60}}, {}},
-                   {St(10, 20, true, true), St(30, 40, true), St(50, 60, false, false, true),
-                    St(50, 60, false)}},
+                   {St(10, 20, true, true), St(30, 40, true), St(50, 60, false, false, true), St(50, 60, false)}},
         SampleCase{"tap inside one frame reads as pressed, then released next frame",
                    {{{D, 5, 5}, {U, 5, 5}}, {}, {}},
                    {St(5, 5, true, true), St(5, 5, false, false, true), St(5, 5, false)}},
         SampleCase{"release and press again inside one frame: each gets its own frame",
                    {{{D, 1, 1}}, {{U, 2, 2}, {D, 3, 3}, {M, 4, 4}}, {}, {}},
-                   {St(1, 1, true, true), St(2, 2, false, false, true), St(4, 4, true, true),
-                    St(4, 4, true)}},
-        SampleCase{"moves coalesce; the last position wins",
-                   {{{M, 1, 1}, {M, 2, 2}, {M, 3, 9}}},
-                   {St(3, 9, false)}},
+                   {St(1, 1, true, true), St(2, 2, false, false, true), St(4, 4, true, true), St(4, 4, true)}},
+        SampleCase{
+            "moves coalesce; the last position wins", {{{M, 1, 1}, {M, 2, 2}, {M, 3, 9}}}, {St(3, 9, false)}},
         SampleCase{"a second down while held and a stray up only move the pointer",
                    {{{U, 7, 7}}, {{D, 1, 1}}, {{D, 2, 2}}},
                    {St(7, 7, false), St(1, 1, true, true), St(2, 2, true)}}),
@@ -112,11 +108,15 @@ TEST(ScriptedPointer, ReplaysIntoExactlyTheStatesItDescribes) {
   }
   // Frame 4's move and up arrive together; t = 0.1 s falls on frame 6 and its down and up
   // make a tap: pressed in 6, released in 7.
-  std::vector<PointerState> expected = {
-      St(0, 0, false),       St(100, 200, true, true), St(100, 200, true),
-      St(120, 180, false, false, true),                St(120, 180, false),
-      St(1, 2, true, true),  St(1, 2, false, false, true),
-      St(1, 2, false),       St(1, 2, false)};
+  std::vector<PointerState> expected = {St(0, 0, false),
+                                        St(100, 200, true, true),
+                                        St(100, 200, true),
+                                        St(120, 180, false, false, true),
+                                        St(120, 180, false),
+                                        St(1, 2, true, true),
+                                        St(1, 2, false, false, true),
+                                        St(1, 2, false),
+                                        St(1, 2, false)};
   EXPECT_EQ(seen, expected);
   EXPECT_TRUE(source.finished());
 }
@@ -131,8 +131,8 @@ void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
 class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrors, NameTheFileLineAndProblem) {
-  std::string text = std::string("{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1}\n\n") +
-                     GetParam().line + "\n";
+  std::string text =
+      std::string("{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1}\n\n") + GetParam().line + "\n";
   std::vector<std::string> errors;
   EXPECT_FALSE(ScriptedPointer::Parse(text, "taps.jsonl", errors));
   ASSERT_EQ(errors.size(), 1u);
@@ -142,24 +142,25 @@ TEST_P(ScriptErrors, NameTheFileLineAndProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
-    ::testing::Values(BadLine{"{\"frame\": 2, \"type\": \"down\"", "not valid JSON"},
-                      BadLine{"[1, 2]", "expected a JSON object"},
-                      BadLine{"{\"frame\": 2, \"type\": \"tap\", \"x\": 1, \"y\": 1}", "unknown type \"tap\""},
-                      BadLine{"{\"frame\": 2, \"type\": \"up\", \"y\": 1}", "missing \"x\""},
-                      BadLine{"{\"frame\": 2, \"type\": \"up\", \"x\": \"1\", \"y\": 1}", "\"x\" must be a number"},
-                      BadLine{"{\"type\": \"up\", \"x\": 1, \"y\": 1}", "missing \"t\""},
-                      BadLine{"{\"t\": 1, \"frame\": 2, \"type\": \"up\", \"x\": 1, \"y\": 1}", "not both"},
-                      BadLine{"{\"frame\": -3, \"type\": \"up\", \"x\": 1, \"y\": 1}", "whole number"},
-                      BadLine{"{\"frame\": 2.5, \"type\": \"up\", \"x\": 1, \"y\": 1}", "whole number"},
-                      BadLine{"{\"t\": -1, \"type\": \"up\", \"x\": 1, \"y\": 1}", "\"t\" must be"},
-                      BadLine{"{\"frame\": 0, \"type\": \"up\", \"x\": 1, \"y\": 1}", "comes after frame 1"},
-                      BadLine{"{\"frame\": 2, \"type\": \"up\", \"x\": 1, \"y\": 1, \"z\": 0}", "unknown field \"z\""}),
+    ::testing::Values(
+        BadLine{"{\"frame\": 2, \"type\": \"down\"", "not valid JSON"},
+        BadLine{"[1, 2]", "expected a JSON object"},
+        BadLine{"{\"frame\": 2, \"type\": \"tap\", \"x\": 1, \"y\": 1}", "unknown type \"tap\""},
+        BadLine{"{\"frame\": 2, \"type\": \"up\", \"y\": 1}", "missing \"x\""},
+        BadLine{"{\"frame\": 2, \"type\": \"up\", \"x\": \"1\", \"y\": 1}", "\"x\" must be a number"},
+        BadLine{"{\"type\": \"up\", \"x\": 1, \"y\": 1}", "missing \"t\""},
+        BadLine{"{\"t\": 1, \"frame\": 2, \"type\": \"up\", \"x\": 1, \"y\": 1}", "not both"},
+        BadLine{"{\"frame\": -3, \"type\": \"up\", \"x\": 1, \"y\": 1}", "whole number"},
+        BadLine{"{\"frame\": 2.5, \"type\": \"up\", \"x\": 1, \"y\": 1}", "whole number"},
+        BadLine{"{\"t\": -1, \"type\": \"up\", \"x\": 1, \"y\": 1}", "\"t\" must be"},
+        BadLine{"{\"frame\": 0, \"type\": \"up\", \"x\": 1, \"y\": 1}", "comes after frame 1"},
+        BadLine{"{\"frame\": 2, \"type\": \"up\", \"x\": 1, \"y\": 1, \"z\": 0}", "unknown field \"z\""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ScriptedPointer, ReportsEveryBadLineAndAMissingFile) {
   std::vector<std::string> errors;
-  EXPECT_FALSE(ScriptedPointer::Parse("nope\n{\"frame\":1,\"type\":\"up\",\"x\":1,\"y\":1}\n{}\n",
-                                      "a.jsonl", errors));
+  EXPECT_FALSE(
+      ScriptedPointer::Parse("nope\n{\"frame\":1,\"type\":\"up\",\"x\":1,\"y\":1}\n{}\n", "a.jsonl", errors));
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("a.jsonl:1: ", 0), 0u);
   EXPECT_EQ(errors[1].rfind("a.jsonl:3: ", 0), 0u);
@@ -214,8 +215,7 @@ TEST(PointerRecorder, RecordingReplaysToTheSameStates) {
     replayed.push_back(replay.state());
   }
   ASSERT_EQ(replayed.size(), played.size());
-  for (size_t i = 0; i < played.size(); ++i)
-    ASSERT_EQ(replayed[i], played[i]) << "frame " << i + 1;
+  for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i + 1;
 }
 
 TEST(PointerRecorder, KeepsFractionalPixelsExactly) {

@@ -47,8 +47,7 @@ UIBox Bounds(const std::vector<glm::vec2>& pts) {
   return b;
 }
 
-void ExpectBox(const UIBox& b, glm::vec2 min, glm::vec2 max, const std::string& what,
-               float tolerance = 0.01f) {
+void ExpectBox(const UIBox& b, glm::vec2 min, glm::vec2 max, const std::string& what, float tolerance = 0.01f) {
   EXPECT_NEAR(b.min.x, min.x, tolerance) << what;
   EXPECT_NEAR(b.min.y, min.y, tolerance) << what;
   EXPECT_NEAR(b.max.x, max.x, tolerance) << what;

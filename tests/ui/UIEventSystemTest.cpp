@@ -173,14 +173,14 @@ TEST(UIEvents, SelectionIsSetOnPressBeforeUpdateAndKeptUntilAPressElsewhere) {
   auto* reader = s.world.CreateObject("reader")->AddComponent<SelectionReader>();
   reader->ui = &s.ui;
   s.Frame();
-  s.Down({0, 0});       // selected in the same frame the press is seen
-  s.Up({0, 0});         // kept after the release
+  s.Down({0, 0});  // selected in the same frame the press is seen
+  s.Up({0, 0});    // kept after the release
   s.Frame();
-  s.Tap({0, 500});      // a press on an element that is no control clears it
+  s.Tap({0, 500});  // a press on an element that is no control clears it
   s.Tap({0, 0});
-  s.Tap({400, -600});   // and so does a press on nothing
-  EXPECT_EQ(reader->seen, (Log{"none", "endless", "endless", "endless", "none", "none", "endless",
-                               "endless", "none", "none"}));
+  s.Tap({400, -600});  // and so does a press on nothing
+  EXPECT_EQ(reader->seen,
+            (Log{"none", "endless", "endless", "endless", "none", "none", "endless", "endless", "none", "none"}));
 }
 
 // A game control made of the handler interfaces, logging what it hears.

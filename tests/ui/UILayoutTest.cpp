@@ -23,11 +23,11 @@ TEST(UIGeometry, ScaleFactorFollowsWidthOrHeightOrABlend) {
     glm::vec2 screen, reference;
     float match, factor;
   } cases[] = {
-      {{540, 960}, {1080, 1920}, 1, 0.5f},     // follow the height
-      {{540, 1200}, {1080, 1920}, 1, 0.625f},  // a taller phone: units still span the height
-      {{540, 1200}, {1080, 1920}, 0, 0.5f},    // follow the width
+      {{540, 960}, {1080, 1920}, 1, 0.5f},                 // follow the height
+      {{540, 1200}, {1080, 1920}, 1, 0.625f},              // a taller phone: units still span the height
+      {{540, 1200}, {1080, 1920}, 0, 0.5f},                // follow the width
       {{1080, 960}, {1080, 1920}, 0.5f, std::sqrt(0.5f)},  // log-space blend of 1 and 0.5
-      {{540, 960}, {0, 0}, 1, 1},              // no reference: one unit per pixel
+      {{540, 960}, {0, 0}, 1, 1},                          // no reference: one unit per pixel
   };
   for (auto& c : cases)
     EXPECT_NEAR(UIGeometry::ScaleFactor(c.screen, c.reference, c.match), c.factor, 1e-5f)
@@ -89,8 +89,7 @@ TEST(UILayout, AMoveRightAfterCreationIsKept) {
   AssetDatabase db("");
   std::vector<std::string> errors;
   auto prefab = db.AddPrefabFromText(
-      "icon", R"({"name": "icon", "components": [{"type": "UIRect", "_anchoredPosition": [10, 10]}]})",
-      errors);
+      "icon", R"({"name": "icon", "components": [{"type": "UIRect", "_anchoredPosition": [10, 10]}]})", errors);
   ASSERT_TRUE(prefab) << errors.front();
   UIScene s;
   s.Frame();
@@ -110,12 +109,17 @@ TEST(UILayout, ChangesAfterQuietFramesStillReachTheElementsBelow) {
     glm::vec2 badgeTopRight;  // screen pixels after the change
   } cases[] = {
       {"the panel's size (no pose written)",
-       [](UIScene&, GameObject* panel, GameObject*) { panel->GetComponent<UIRect>()->SetSizeDelta({600, 400}); },
+       [](UIScene&, GameObject* panel, GameObject*) {
+         panel->GetComponent<UIRect>()->SetSizeDelta({600, 400});
+       },
        {410, 570}},
       {"the panel moved through its transform",
-       [](UIScene&, GameObject* panel, GameObject*) { panel->transform().SetPosition({300, 500, 0}); },
+       [](UIScene&, GameObject* panel, GameObject*) {
+         panel->transform().SetPosition({300, 500, 0});
+       },
        {390, 540}},
-      {"the screen size", [](UIScene& s, GameObject*, GameObject*) { s.input.SetScreenSize(720, 960); },
+      {"the screen size",
+       [](UIScene& s, GameObject*, GameObject*) { s.input.SetScreenSize(720, 960); },
        {450, 520}},
       {"the panel re-parented under a new holder",
        [](UIScene& s, GameObject* panel, GameObject*) {

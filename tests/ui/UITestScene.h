@@ -10,9 +10,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
-#include "platform/ui/UIEventSystem.h"
 
 namespace wf::test {
 
@@ -22,8 +22,7 @@ struct UIScene {
   UIEventSystem& ui;
   GameObject* canvas;
 
-  UIScene()
-      : input(world.AddSystem<PointerInput>()), ui(world.AddSystem<UIEventSystem>(world)) {
+  UIScene() : input(world.AddSystem<PointerInput>()), ui(world.AddSystem<UIEventSystem>(world)) {
     canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();

@@ -19,11 +19,11 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
-#include "ui/CustomButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
 #include "stages/StageManager.h"
+#include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
 
@@ -183,7 +183,7 @@ TEST_F(GameSceneScenario, UndoWithAnEnemyLyingAliveAddsNoKill) {
       glm::vec2 p = OnScreen(human->GetParts(HumanParts::body)->transform());
       input->Feed({PointerAction::Down, p.x, p.y});
       Frames(1);
-      if (!igm->IsCatch()) continue;  // out of reach on this stage
+      if (!igm->IsCatch()) continue;               // out of reach on this stage
       input->Feed({PointerAction::Up, p.x, p.y});  // let go at once: it slumps where it stood
       Seconds(lying);
       if (human->IsBroken()) continue;

@@ -24,7 +24,8 @@ class HandSkinManagerTest : public test::WebRigTest {
           "components": [{"type": "HandSkin", "_webStartPos": "palm/web"}],
           "children": [{"name": "palm", "transform": {"position": [0, 0.1, 0.2]},
                         "children": [{"name": "web", "transform": {"position": [0, 0, 0.1]}},
-                                     {"name": "skin)" + skin + R"("}]}]
+                                     {"name": "skin)" + skin +
+                                                          R"("}]}]
         })");
     Write("prefabs/Rig.json", R"({
       "name": "Rig",
@@ -79,13 +80,17 @@ TEST_F(HandSkinManagerTest, SkinIdsPickStoreOrFallBack) {
       {1, 5, "A", 1},     // a chosen id off the list is not stored
   };
   for (auto& c : cases) {
-    if (c.stored < 0) store.DeleteKey("HandSkin");
-    else store.SetInt("HandSkin", c.stored);
+    if (c.stored < 0)
+      store.DeleteKey("HandSkin");
+    else
+      store.SetInt("HandSkin", c.stored);
     manager->UpdateHandSkin(c.chosen);
     EXPECT_EQ(SkinOf(hand->leftHand()), c.skin) << c.stored << " " << c.chosen;
     EXPECT_EQ(SkinOf(hand->rightHand()), c.skin) << c.stored << " " << c.chosen;
-    if (c.storedAfter < 0) EXPECT_FALSE(store.HasKey("HandSkin"));
-    else EXPECT_EQ(store.GetInt("HandSkin", -1), c.storedAfter);
+    if (c.storedAfter < 0)
+      EXPECT_FALSE(store.HasKey("HandSkin"));
+    else
+      EXPECT_EQ(store.GetInt("HandSkin", -1), c.storedAfter);
   }
 }
 

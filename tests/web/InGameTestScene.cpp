@@ -29,8 +29,9 @@ std::string RigTemplate(const InGameSceneOptions& o) {
   return R"({
   "name": "TestRig",
   "children": [
-    {"name": "Main Camera", "transform": {"position": [)" + std::to_string(o.cameraPosition.x) + ", " +
-         std::to_string(o.cameraPosition.y) + ", " + std::to_string(o.cameraPosition.z) + R"(]},
+    {"name": "Main Camera", "transform": {"position": [)" +
+         std::to_string(o.cameraPosition.x) + ", " + std::to_string(o.cameraPosition.y) + ", " +
+         std::to_string(o.cameraPosition.z) + R"(]},
      "components": [{"type": "Camera"}]},
     {"name": "Player", "components": [{"type": "Player"}]},
     {"name": "Controller",

@@ -173,8 +173,10 @@ TEST_F(PlayerTest, ResetRefillsWebsFromTheStoredBase) {
     int webs;
   } cases[] = {{-1, 4}, {2, 5}, {0, 3}};
   for (auto& c : cases) {
-    if (c.stored < 0) store.DeleteKey("levelWebNum");
-    else store.SetInt("levelWebNum", c.stored);
+    if (c.stored < 0)
+      store.DeleteKey("levelWebNum");
+    else
+      store.SetInt("levelWebNum", c.stored);
     player->SetState(PlayerState::move);
     player->Reset();
     EXPECT_EQ(player->WebNum(), c.webs) << c.stored;

@@ -142,12 +142,12 @@ TEST_F(WebRigAssetsTest, ATouchOnTheHandHitsTheHandLayerWhereverTheRigGoes) {
   const Ray ray = camera->ScreenPointToRay(screen.x, screen.y);
   RaycastHit hit;
   auto* physics = world->GetSystem<PhysicsWorld>();
-  EXPECT_TRUE(physics->Raycast(camera->transform().position(), ray.direction, hit, 10000,
-                               Layers::GetMask({"Hand"})));
+  EXPECT_TRUE(
+      physics->Raycast(camera->transform().position(), ray.direction, hit, 10000, Layers::GetMask({"Hand"})));
   // The middle of the screen is not the hand.
   const Ray centre = camera->ScreenPointToRay(270, 480);
-  EXPECT_FALSE(physics->Raycast(camera->transform().position(), centre.direction, hit, 10000,
-                                Layers::GetMask({"Hand"})));
+  EXPECT_FALSE(
+      physics->Raycast(camera->transform().position(), centre.direction, hit, 10000, Layers::GetMask({"Hand"})));
 }
 
 TEST_F(WebRigAssetsTest, TheEffectsBuildWithBothPoolsAndTheRope) {

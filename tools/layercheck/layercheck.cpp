@@ -134,7 +134,8 @@ class LayerCheck {
         const int to = it->second.level;
         if (to > 0 && to >= lib.level)
           Error("src/CMakeLists.txt", name + " (level " + std::to_string(lib.level) + ") links " + link +
-                                          " (level " + std::to_string(to) + "): a library links only lower levels");
+                                          " (level " + std::to_string(to) +
+                                          "): a library links only lower levels");
       }
     }
     std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
@@ -201,8 +202,8 @@ class LayerCheck {
                          "); a lower folder tells a higher one through the hub's callback lists or an "
                          "interface it declares");
       } else if (!Links(from, to)) {
-        Error(where, what + from + " does not link " + to + "; add it to " + from +
-                         "'s libraries in src/CMakeLists.txt");
+        Error(where,
+              what + from + " does not link " + to + "; add it to " + from + "'s libraries in src/CMakeLists.txt");
       }
       _edges[from].emplace(to, Where{shown, number, included});
     }

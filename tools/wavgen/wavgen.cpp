@@ -127,9 +127,8 @@ Samples Catch() {
 
 Samples Release() {
   Osc o;
-  return Render(0.18f, [&](float t, float u) {
-    return o.Sine(Sweep(320, 950, u)) * Envelope(t, u, 0.01f, 0.07f);
-  });
+  return Render(0.18f,
+                [&](float t, float u) { return o.Sine(Sweep(320, 950, u)) * Envelope(t, u, 0.01f, 0.07f); });
 }
 
 Samples Wind() {

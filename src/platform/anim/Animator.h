@@ -77,7 +77,7 @@ class Animator : public Behaviour {
   float _fadeDuration = 0;
 
   bool _bindDirty = true;
-  std::vector<BoundBone> _bones;          // one per controller bone path
+  std::vector<BoundBone> _bones;           // one per controller bone path
   std::vector<RememberedBind> _bindPoses;  // first pose seen of every transform ever bound
   std::vector<BonePose> _pose, _fromPose;  // scratch
 };

@@ -5,8 +5,8 @@
 #include <limits>
 #include <map>
 
-#include "platform/scene/Assets.h"
 #include "platform/scene/AssetValue.h"
+#include "platform/scene/Assets.h"
 #include "platform/scene/Transform.h"
 
 namespace wf {
@@ -27,11 +27,9 @@ class Reader {
   bool ok() const { return _ctx.ok(); }
 
   // Keys of an object other than the allowed ones are errors: a typo must not pass silently.
-  void CheckKeys(const AssetValue& v, const std::string& where,
-                 std::initializer_list<std::string_view> allowed) {
+  void CheckKeys(const AssetValue& v, const std::string& where, std::initializer_list<std::string_view> allowed) {
     for (const std::string& k : v.Keys())
-      if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
-        Error(Join(where, k), "unknown field");
+      if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) Error(Join(where, k), "unknown field");
   }
 
   bool Number(const AssetValue& v, const std::string& where, float& out) {
@@ -73,12 +71,8 @@ class Reader {
     return true;
   }
 
-  static std::string Join(const std::string& a, const std::string& b) {
-    return a.empty() ? b : a + "." + b;
-  }
-  static std::string Index(const std::string& a, size_t i) {
-    return a + "[" + std::to_string(i) + "]";
-  }
+  static std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
+  static std::string Index(const std::string& a, size_t i) { return a + "[" + std::to_string(i) + "]"; }
 
  private:
   LoadContext& _ctx;
@@ -195,8 +189,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const AssetValue& d
           b.position |= !track.positions.empty();
           tracks.push_back(std::move(track));
         }
-        if (length >= 0 && length < lastKey)
-          r.Error(at + ".length", "the clip is shorter than its last key");
+        if (length >= 0 && length < lastKey) r.Error(at + ".length", "the clip is shorter than its last key");
         clipIndex[clipName] = int(c->_clips.size());
         c->_clips.emplace_back(clipName, length >= 0 ? length : lastKey, std::move(tracks));
       }
@@ -295,11 +288,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const AssetValue& d
             }
           }
         }
-        if (tv.Has("duration") && r.Number(tv.Get("duration"), at + ".duration", t.duration) &&
-            t.duration < 0)
+        if (tv.Has("duration") && r.Number(tv.Get("duration"), at + ".duration", t.duration) && t.duration < 0)
           r.Error(at + ".duration", "a duration cannot be negative");
-        if (tv.Has("exitTime") && r.Number(tv.Get("exitTime"), at + ".exitTime", t.exitTime) &&
-            t.exitTime < 0)
+        if (tv.Has("exitTime") && r.Number(tv.Get("exitTime"), at + ".exitTime", t.exitTime) && t.exitTime < 0)
           r.Error(at + ".exitTime", "an exit time cannot be negative");
         if (t.conditions.empty() && t.exitTime < 0)
           r.Error(at, "a transition needs conditions or an exit time, or it fires every frame");

@@ -20,8 +20,7 @@ void Bracket(const std::vector<Key>& keys, float t, size_t& a, size_t& b, float&
     f = 0;
     return;
   }
-  auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                             [](float v, const Key& k) { return v < k.time; });
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
   b = size_t(it - keys.begin());
   a = b - 1;
   float span = keys[b].time - keys[a].time;

@@ -28,7 +28,7 @@ class PoseClip {
     glm::vec3 position{0.0f};
   };
   struct Track {
-    int bone = 0;  // index into the controller's bone paths
+    int bone = 0;                        // index into the controller's bone paths
     std::vector<RotationKey> rotations;  // sorted by time; empty = rotation not animated
     std::vector<PositionKey> positions;  // sorted by time; empty = position not animated
   };

@@ -37,8 +37,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, CHANNELS,
-                        SAMPLE_RATE) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, CHANNELS, SAMPLE_RATE) < 0) {
     error = path + ": cannot convert its sample format (" + SDL_GetError() + ")";
     SDL_FreeWAV(buffer);
     return nullptr;

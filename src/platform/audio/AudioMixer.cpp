@@ -34,8 +34,7 @@ void AudioMixer::Collect() {
   CollectLocked(now);
 }
 
-void AudioMixer::Play(Owner owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
-                      bool main) {
+void AudioMixer::Play(Owner owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop, bool main) {
   if (!clip || clip->frames() == 0) return;
   Released now;  // destroyed after the lock is released
   std::lock_guard<std::mutex> lock(_mutex);
@@ -82,7 +81,8 @@ void AudioMixer::SetMasterGain(float gain) {
 
 size_t AudioMixer::voiceCount() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return static_cast<size_t>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return !v.finished; }));
+  return static_cast<size_t>(
+      std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return !v.finished; }));
 }
 
 void AudioMixer::Sum(float* out, size_t frames, Take& t) {

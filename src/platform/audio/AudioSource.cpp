@@ -17,9 +17,7 @@ void AudioSource::Describe(ComponentFields<AudioSource>& f) {
 AudioSystem* AudioSource::System() const { return world().GetSystem<AudioSystem>(); }
 
 // The object's handle is unique for its lifetime and never reused (the generation changes).
-AudioMixer::Owner AudioSource::owner() const {
-  return (AudioMixer::Owner(SlotIndex()) << 32) | SlotGeneration();
-}
+AudioMixer::Owner AudioSource::owner() const { return (AudioMixer::Owner(SlotIndex()) << 32) | SlotGeneration(); }
 
 void AudioSource::SetVolume(float volume) {
   _volume = std::max(0.0f, volume);

@@ -106,8 +106,8 @@ void AudioSystem::SetPaused(bool paused) {
   if (_device != 0) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
 }
 
-void AudioSystem::Play(AudioMixer::Owner owner, std::shared_ptr<const AudioClip> clip, float volume,
-                       bool loop, bool main) {
+void AudioSystem::Play(AudioMixer::Owner owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                       bool main) {
   if (!clip) return;
   ++_playCount;
   ++_counts[clip->name()];
@@ -126,8 +126,8 @@ std::shared_ptr<const AudioClip> AudioSystem::FindClip(const std::string& name, 
   if (cached != _cache.end()) return cached->second;
   std::shared_ptr<const AudioClip> clip;
   // A clip name is a file stem, never a path: nothing outside the clip folders is read.
-  const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-                         name != "." && name != "..";
+  const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+                         name != "..";
   if (plainName) {
     for (const std::string& folder : AudioClip::SearchFolders(db ? db->root() : WEBFLING_SOURCE_ASSETS)) {
       std::filesystem::path path = std::filesystem::path(folder) / (name + ".wav");

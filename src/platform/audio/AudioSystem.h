@@ -32,8 +32,7 @@ class AudioSystem : public WorldSystem {
   void SetPaused(bool paused);
   bool paused() const { return _paused; }
 
-  void Play(AudioMixer::Owner owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
-            bool main);
+  void Play(AudioMixer::Owner owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop, bool main);
   void Stop(AudioMixer::Owner owner) { _mixer.Stop(owner); }
   bool IsPlaying(AudioMixer::Owner owner) const { return _mixer.IsPlaying(owner); }
   void SetMainVolume(AudioMixer::Owner owner, float volume) { _mixer.SetMainVolume(owner, volume); }

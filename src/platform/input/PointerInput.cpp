@@ -20,9 +20,7 @@ void PointerInput::SetRecorder(std::unique_ptr<PointerRecorder> recorder) {
   _recorder = std::move(recorder);
 }
 
-void PointerInput::BeginFrame(World& world) {
-  Sample(world.time().frameCount, world.time().unscaledTime);
-}
+void PointerInput::BeginFrame(World& world) { Sample(world.time().frameCount, world.time().unscaledTime); }
 
 void PointerInput::Shutdown(World& world) {
   if (_recorder) _recorder->Flush();

@@ -69,7 +69,7 @@ class PointerInput final : public WorldSystem {
   int _screenWidth = DEFAULT_SCREEN_WIDTH;
   int _screenHeight = DEFAULT_SCREEN_HEIGHT;
   PointerState _state;
-  std::deque<PointerEvent> _queue;  // a long script's backlog is taken from the front
+  std::deque<PointerEvent> _queue;     // a long script's backlog is taken from the front
   std::vector<PointerEvent> _applied;  // this sample's events, moves coalesced, for the recorder
   std::vector<std::unique_ptr<PointerSource>> _sources;
   std::unique_ptr<PointerRecorder> _recorder;

@@ -32,8 +32,8 @@ std::string PointerRecorder::FormatLine(uint64_t frame, const PointerEvent& e) {
   // Nine significant digits bring every float back bit for bit.
   char buf[160];
   std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"type\":\"%s\",\"x\":%.9g,\"y\":%.9g}",
-                static_cast<unsigned long long>(frame), PointerActionName(e.action),
-                static_cast<double>(e.x), static_cast<double>(e.y));
+                static_cast<unsigned long long>(frame), PointerActionName(e.action), static_cast<double>(e.x),
+                static_cast<double>(e.y));
   return buf;
 }
 

@@ -70,8 +70,8 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
   static const char* const known[] = {"t", "frame", "type", "x", "y"};
   for (auto& item : line.items()) {
     const std::string& key = item.key();
-    if (std::find_if(std::begin(known), std::end(known),
-                     [&](const char* k) { return key == k; }) == std::end(known)) {
+    if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
+        std::end(known)) {
       error = "unknown field \"" + key + "\" (expected t or frame, type, x, y)";
       return false;
     }
@@ -85,8 +85,7 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
   }
   if (hasT) {
     const json& t = line["t"];
-    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0 ||
-        t.get<double>() > MAX_TIME) {
+    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0 || t.get<double>() > MAX_TIME) {
       error = "\"t\" must be a number of seconds from 0 to " + std::to_string(int(MAX_TIME)) + ", got " + Quote(t);
       return false;
     }
@@ -119,14 +118,12 @@ bool ReadEntry(const json& line, ScriptedPointer::Entry& entry, std::string& err
     error = "unknown type \"" + name + "\" (expected down, move or up)";
     return false;
   }
-  return ReadCoordinate(line, "x", entry.event.x, error) &&
-         ReadCoordinate(line, "y", entry.event.y, error);
+  return ReadCoordinate(line, "x", entry.event.x, error) && ReadCoordinate(line, "y", entry.event.y, error);
 }
 
 }  // namespace
 
-std::unique_ptr<ScriptedPointer> ScriptedPointer::Load(const std::string& path,
-                                                       std::vector<std::string>& errors) {
+std::unique_ptr<ScriptedPointer> ScriptedPointer::Load(const std::string& path, std::vector<std::string>& errors) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     errors.push_back(path + ": is a folder, not a pointer script");
@@ -146,8 +143,7 @@ std::unique_ptr<ScriptedPointer> ScriptedPointer::Load(const std::string& path,
   return Parse(text.str(), path, errors);
 }
 
-std::unique_ptr<ScriptedPointer> ScriptedPointer::Parse(std::string_view text,
-                                                        const std::string& fileName,
+std::unique_ptr<ScriptedPointer> ScriptedPointer::Parse(std::string_view text, const std::string& fileName,
                                                         std::vector<std::string>& errors) {
   std::vector<Entry> entries;
   size_t errorsBefore = errors.size();
@@ -182,15 +178,14 @@ std::unique_ptr<ScriptedPointer> ScriptedPointer::Parse(std::string_view text,
     }
     // Out-of-order lines would silently hold back everything after them.
     if (entry.byFrame && lastByFrame && entry.frame < lastByFrame->frame) {
-      fail("frame " + std::to_string(entry.frame) + " comes after frame " +
-           std::to_string(lastByFrame->frame) + " on line " + std::to_string(lastByFrame->line) +
-           ": lines must be in order");
+      fail("frame " + std::to_string(entry.frame) + " comes after frame " + std::to_string(lastByFrame->frame) +
+           " on line " + std::to_string(lastByFrame->line) + ": lines must be in order");
       continue;
     }
     if (!entry.byFrame && lastByTime && entry.time < lastByTime->time) {
       std::ostringstream m;
-      m << "time " << entry.time << " comes after time " << lastByTime->time << " on line "
-        << lastByTime->line << ": lines must be in order";
+      m << "time " << entry.time << " comes after time " << lastByTime->time << " on line " << lastByTime->line
+        << ": lines must be in order";
       fail(m.str());
       continue;
     }

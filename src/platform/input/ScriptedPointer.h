@@ -24,8 +24,7 @@ class ScriptedPointer final : public PointerSource {
   };
 
   // Reads a script; on any bad line returns null and fills errors with "<file>:<line>: <what>".
-  static std::unique_ptr<ScriptedPointer> Load(const std::string& path,
-                                               std::vector<std::string>& errors);
+  static std::unique_ptr<ScriptedPointer> Load(const std::string& path, std::vector<std::string>& errors);
   // The same from text; fileName only names the source in messages.
   static std::unique_ptr<ScriptedPointer> Parse(std::string_view text, const std::string& fileName,
                                                 std::vector<std::string>& errors);

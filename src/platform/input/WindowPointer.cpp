@@ -6,8 +6,7 @@
 
 namespace wf {
 
-bool WindowPointer::Handle(const SDL_Event& e, PointerInput& input, int windowWidth,
-                           int windowHeight) {
+bool WindowPointer::Handle(const SDL_Event& e, PointerInput& input, int windowWidth, int windowHeight) {
   const float sw = static_cast<float>(input.screenWidth());
   const float sh = static_cast<float>(input.screenHeight());
   const float ww = windowWidth > 0 ? static_cast<float>(windowWidth) : sw;
@@ -18,9 +17,7 @@ bool WindowPointer::Handle(const SDL_Event& e, PointerInput& input, int windowWi
     input.Feed({a, x, y});
     return true;
   };
-  auto fromMouse = [&](PointerAction a, int x, int y) {
-    return feed(a, x * sw / ww, sh - y * sh / wh);
-  };
+  auto fromMouse = [&](PointerAction a, int x, int y) { return feed(a, x * sw / ww, sh - y * sh / wh); };
   auto fromFinger = [&](PointerAction a, const SDL_TouchFingerEvent& f) {
     return feed(a, f.x * sw, (1.0f - f.y) * sh);  // fingers come normalised, top-left origin
   };
@@ -29,13 +26,11 @@ bool WindowPointer::Handle(const SDL_Event& e, PointerInput& input, int windowWi
     // SDL also reports touches as mouse events; those carry SDL_TOUCH_MOUSEID and are skipped
     // so that one finger does not read as two pointers.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown)
-        return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) return false;
       _mouseDown = true;
       return fromMouse(PointerAction::Down, e.button.x, e.button.y);
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown)
-        return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) return false;
       _mouseDown = false;
       return fromMouse(PointerAction::Up, e.button.x, e.button.y);
     case SDL_MOUSEMOTION:

@@ -69,7 +69,9 @@ glm::vec3 WaypointPath::LocalPoint(float t) const {
   auto at = [&](int k) -> glm::vec3 {
     if (_looped) return _waypoints[static_cast<size_t>(((k % n) + n) % n)].position;
     if (k < 0) return 2.0f * _waypoints[0].position - _waypoints[1].position;  // straight run-in
-    if (k >= n) return 2.0f * _waypoints[static_cast<size_t>(n - 1)].position - _waypoints[static_cast<size_t>(n - 2)].position;
+    if (k >= n)
+      return 2.0f * _waypoints[static_cast<size_t>(n - 1)].position -
+             _waypoints[static_cast<size_t>(n - 2)].position;
     return _waypoints[static_cast<size_t>(k)].position;
   };
   return CentripetalPoint(at(i - 1), at(i), at(i + 1), at(i + 2), u);

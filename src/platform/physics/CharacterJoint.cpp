@@ -26,7 +26,8 @@ btTransform Frame(const btRigidBody& b, const glm::vec3& pointWorld, const glm::
   btVector3 y = inv.getBasis() * ToBt(swingWorld);
   x.normalize();
   y = (y - x * x.dot(y));
-  if (y.length2() < 1e-8f) y = x.cross(btVector3(0, 0, 1)).length2() > 1e-8f ? x.cross(btVector3(0, 0, 1)) : x.cross(btVector3(0, 1, 0));
+  if (y.length2() < 1e-8f)
+    y = x.cross(btVector3(0, 0, 1)).length2() > 1e-8f ? x.cross(btVector3(0, 0, 1)) : x.cross(btVector3(0, 1, 0));
   y.normalize();
   const btVector3 z = x.cross(y);
   btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());

@@ -10,11 +10,25 @@ class CharacterJoint final : public Joint {
   WF_COMPONENT(CharacterJoint)
  public:
   glm::vec3 axis() const { return _axis; }
-  void SetAxis(const glm::vec3& a) { _axis = a; MarkDirty(); }
+  void SetAxis(const glm::vec3& a) {
+    _axis = a;
+    MarkDirty();
+  }
   glm::vec3 swingAxis() const { return _swingAxis; }
-  void SetSwingAxis(const glm::vec3& a) { _swingAxis = a; MarkDirty(); }
-  void SetTwistLimits(float low, float high) { _lowTwistLimit = low; _highTwistLimit = high; MarkDirty(); }
-  void SetSwingLimits(float swing1, float swing2) { _swing1Limit = swing1; _swing2Limit = swing2; MarkDirty(); }
+  void SetSwingAxis(const glm::vec3& a) {
+    _swingAxis = a;
+    MarkDirty();
+  }
+  void SetTwistLimits(float low, float high) {
+    _lowTwistLimit = low;
+    _highTwistLimit = high;
+    MarkDirty();
+  }
+  void SetSwingLimits(float swing1, float swing2) {
+    _swing1Limit = swing1;
+    _swing2Limit = swing2;
+    MarkDirty();
+  }
 
  protected:
   btTypedConstraint* MakeConstraint(btRigidBody& a, btRigidBody& b) override;

@@ -9,10 +9,21 @@ class HingeJoint final : public Joint {
   WF_COMPONENT(HingeJoint)
  public:
   glm::vec3 axis() const { return _axis; }
-  void SetAxis(const glm::vec3& a) { _axis = a; MarkDirty(); }
-  void SetLimits(bool use, float minDeg, float maxDeg) { _useLimits = use; _min = minDeg; _max = maxDeg; MarkDirty(); }
+  void SetAxis(const glm::vec3& a) {
+    _axis = a;
+    MarkDirty();
+  }
+  void SetLimits(bool use, float minDeg, float maxDeg) {
+    _useLimits = use;
+    _min = minDeg;
+    _max = maxDeg;
+    MarkDirty();
+  }
   void SetMotor(bool use, float targetVelocity, float force) {
-    _useMotor = use; _motorTargetVelocity = targetVelocity; _motorForce = force; MarkDirty();
+    _useMotor = use;
+    _motorTargetVelocity = targetVelocity;
+    _motorForce = force;
+    MarkDirty();
   }
 
  protected:

@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/scene/Component.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Reflection.h"
 
 class btTypedConstraint;

@@ -53,9 +53,7 @@ void LayerTable::SetCollision(int a, int b, bool collide) {
 //     "ignore": [ ["Wall", "ThroughWall"], ["Human1", "Human1"], ... ] }
 // Every pair collides except the listed ones; a pair may name a layer by name or number.
 LayerTable LayerTable::FromJsonText(const std::string& text, const std::string& fileName) {
-  auto fail = [&](const std::string& what) -> void {
-    throw std::runtime_error(fileName + ": " + what);
-  };
+  auto fail = [&](const std::string& what) -> void { throw std::runtime_error(fileName + ": " + what); };
   nlohmann::json doc;
   try {
     doc = ParseBoundedJson<nlohmann::json>(text, 8);

@@ -218,7 +218,7 @@ void PhysicsWorldImpl::DiffAndDeliver() {
       if (r.trigger != triggers || r.dead) continue;
       Collider* a = r.a.Get();
       Collider* b = r.b.Get();
-      if (!a || !b) continue;  // destroyed meanwhile
+      if (!a || !b) continue;                                       // destroyed meanwhile
       if (!exit && (!a->_registered || !b->_registered)) continue;  // removed meanwhile
       DeliverPair(r, e.kind, exit ? nullptr : points.data() + r.firstPoint);
     }

@@ -32,8 +32,7 @@ void PhysicsWorldImpl::StepJoints(float dt) {
     }
     j->_autoConfigured = true;
     const bool stale = j->_dirty || j->_builtOwn != own || j->_builtConnected != other ||
-                       j->_builtOwnSerial != own->_serial ||
-                       (other && j->_builtConnectedSerial != other->_serial);
+                       j->_builtOwnSerial != own->_serial || (other && j->_builtConnectedSerial != other->_serial);
     if (stale) {
       j->DestroyConstraint();
       j->_dirty = false;

@@ -52,7 +52,8 @@ bool PhysicsWorldImpl::QueryAccepts(const Collider* c, uint32_t mask, bool hitTr
   return LayerTable::MaskAccepts(mask, c->gameObject().layer());
 }
 
-RaycastHit PhysicsWorldImpl::MakeHit(Collider* c, const glm::vec3& point, const glm::vec3& normal, float distance) {
+RaycastHit PhysicsWorldImpl::MakeHit(Collider* c, const glm::vec3& point, const glm::vec3& normal,
+                                     float distance) {
   RaycastHit h;
   h.point = point;
   h.normal = glm::length(normal) > 0 ? glm::normalize(normal) : normal;
@@ -76,8 +77,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(r.m_collisionObject, child);
     if (!filter.Accepts(c)) return m_closestHitFraction;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     sink.Add(Hit::MakeHit(c, ToGlm(from.lerp(to, r.m_hitFraction)), ToGlm(n), r.m_hitFraction * length));
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // keep every hit
@@ -138,8 +140,7 @@ void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, uint32_t layerMask,
-                                                 QueryTriggers triggers) {
+                                                 float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
   std::vector<RaycastHit> hits;
   HitSink sink;
   sink.all = &hits;
@@ -148,8 +149,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   return hits;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers) {
   RaycastHit nearest;
   HitSink sink;
   sink.nearest = &nearest;
@@ -205,8 +206,9 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& p1, const glm::vec3& p2, float r
   return sink.found;
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                    float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    uint32_t layerMask, QueryTriggers triggers) {
   return CapsuleCastAll(origin, origin, radius, direction, maxDistance, layerMask, triggers);
 }
 

@@ -50,9 +50,7 @@ Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
 // ---------------------------------------------------------------- impl
 
 PhysicsWorldImpl::PhysicsWorldImpl(const LayerTable& table)
-    : layers(table),
-      dispatcher(&config),
-      world(&dispatcher, &broadphase, &solver, &config) {
+    : layers(table), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   filter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(ToBt(gravity));
@@ -116,8 +114,8 @@ bool PhysicsWorldImpl::CollidersPass(const Collider& a, const Collider& b) const
   } else if (!Dynamic(a._body) && !Dynamic(b._body)) {
     return false;
   }
-  return layers.PairCollides(a.gameObject().layer(), a._body ? a._body->_excludeLayers : 0,
-                             b.gameObject().layer(), b._body ? b._body->_excludeLayers : 0);
+  return layers.PairCollides(a.gameObject().layer(), a._body ? a._body->_excludeLayers : 0, b.gameObject().layer(),
+                             b._body ? b._body->_excludeLayers : 0);
 }
 
 Rigidbody* PhysicsWorldImpl::FindBody(const Collider& c) const {

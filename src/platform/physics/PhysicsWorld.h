@@ -49,23 +49,20 @@ class PhysicsWorld final : public WorldSystem {
                float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = ALL_LAYERS,
                QueryTriggers triggers = QueryTriggers::UseGlobal);
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                     float maxDistance = INFINITE_DISTANCE,
-                                     uint32_t layerMask = ALL_LAYERS,
+                                     float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = ALL_LAYERS,
                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                   float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = ALL_LAYERS,
                   QueryTriggers triggers = QueryTriggers::UseGlobal);
   std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                        float maxDistance = INFINITE_DISTANCE,
-                                        uint32_t layerMask = ALL_LAYERS,
+                                        float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = ALL_LAYERS,
                                         QueryTriggers triggers = QueryTriggers::UseGlobal);
   // A capsule between point1 and point2 (equal points: a sphere) swept along direction.
-  bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                   const glm::vec3& direction, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
-                   uint32_t layerMask = ALL_LAYERS, QueryTriggers triggers = QueryTriggers::UseGlobal);
+  bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius, const glm::vec3& direction,
+                   RaycastHit& hit, float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = ALL_LAYERS,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal);
   std::vector<RaycastHit> CapsuleCastAll(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                                         const glm::vec3& direction,
-                                         float maxDistance = INFINITE_DISTANCE,
+                                         const glm::vec3& direction, float maxDistance = INFINITE_DISTANCE,
                                          uint32_t layerMask = ALL_LAYERS,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
 

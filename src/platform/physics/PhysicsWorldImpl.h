@@ -8,9 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerTable.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Ref.h"
 
@@ -49,7 +49,7 @@ struct PairRecord {
   bool dead = false;  // its exit went out early (a side was removed)
   uint32_t firstPoint = 0;
   uint32_t pointCount = 0;
-  glm::vec3 impulse{0.0f};  // on a
+  glm::vec3 impulse{0.0f};           // on a
   glm::vec3 relativeVelocity{0.0f};  // b's velocity minus a's, before the step
 };
 

@@ -75,7 +75,8 @@ void Rigidbody::ApplyMassProps() {
 }
 
 void Rigidbody::ApplyFlags() {
-  int cf = _rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int cf = _rb->getCollisionFlags() &
+           ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (_isKinematic) cf |= btCollisionObject::CF_KINEMATIC_OBJECT;
   _rb->setCollisionFlags(cf);
   int flags = _rb->getFlags();

@@ -60,7 +60,7 @@ class Rope final : public Behaviour, public IPointSource {
 
   std::vector<glm::vec3> _points, _previous;
   std::vector<glm::vec3> _lastTargets;  // where each attachment was, for a freed particle
-  std::vector<float> _rest;              // scratch of Simulate, kept between frames
+  std::vector<float> _rest;             // scratch of Simulate, kept between frames
   std::vector<uint8_t> _pinned;
   bool _laidOut = false;
 };

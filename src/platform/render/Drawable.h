@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/scene/Bounds.h"
 #include "platform/scene/Reflection.h"
 
 namespace wf {

@@ -91,9 +91,15 @@ int GlProgram::Uniform(const char* name) const {
 void GlProgram::Set(const char* name, const glm::mat4& m) const {
   glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void GlProgram::Set(const char* name, const glm::vec2& v) const { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
-void GlProgram::Set(const char* name, const glm::vec3& v) const { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
-void GlProgram::Set(const char* name, const glm::vec4& v) const { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* name, const glm::vec2& v) const {
+  glUniform2fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, const glm::vec3& v) const {
+  glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void GlProgram::Set(const char* name, const glm::vec4& v) const {
+  glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+}
 void GlProgram::Set(const char* name, float f) const { glUniform1f(Uniform(name), f); }
 void GlProgram::Set(const char* name, int i) const { glUniform1i(Uniform(name), i); }
 

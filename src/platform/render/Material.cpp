@@ -30,13 +30,17 @@ MaterialRef Material::Read(const AssetValue& doc, LoadContext& ctx) {
   auto m = std::make_shared<Material>();
   for (const std::string& key : doc.Keys()) {
     ctx.field = key;
-    if (key == "color") ReadValue(m->_color, doc.Get(key), ctx);
-    else if (key == "lit") ReadValue(m->_lit, doc.Get(key), ctx);
+    if (key == "color")
+      ReadValue(m->_color, doc.Get(key), ctx);
+    else if (key == "lit")
+      ReadValue(m->_lit, doc.Get(key), ctx);
     else if (key == "surface") {
       const AssetValue& v = doc.Get(key);
       if (!v.IsString() || !SurfaceFromName(v.AsString(), m->_surface))
-        ctx.Error("expected one of \"none\", \"tiles\", \"panels\", \"grain\", \"face\", \"rope\", got " + v.Dump());
-    } else ctx.Error("unknown field (a material has \"color\", \"lit\" and \"surface\")");
+        ctx.Error("expected one of \"none\", \"tiles\", \"panels\", \"grain\", \"face\", \"rope\", got " +
+                  v.Dump());
+    } else
+      ctx.Error("unknown field (a material has \"color\", \"lit\" and \"surface\")");
   }
   ctx.field.clear();
   return ctx.ok() ? m : nullptr;

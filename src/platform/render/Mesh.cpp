@@ -8,8 +8,7 @@
 
 namespace wf {
 
-void Mesh::Set(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices,
-               std::vector<glm::vec3> normals) {
+void Mesh::Set(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices, std::vector<glm::vec3> normals) {
   _vertices = std::move(vertices);
   _indices = std::move(indices);
   _normals = std::move(normals);
@@ -51,9 +50,8 @@ void Mesh::RecalculateBounds() {
 namespace {
 
 // Adds one flat face (four corners, counter-clockwise seen from outside) with its own normal.
-void AddFace(std::vector<glm::vec3>& v, std::vector<glm::vec3>& n, std::vector<uint32_t>& idx,
-             const glm::vec3& c0, const glm::vec3& c1, const glm::vec3& c2, const glm::vec3& c3,
-             const glm::vec3& normal) {
+void AddFace(std::vector<glm::vec3>& v, std::vector<glm::vec3>& n, std::vector<uint32_t>& idx, const glm::vec3& c0,
+             const glm::vec3& c1, const glm::vec3& c2, const glm::vec3& c3, const glm::vec3& normal) {
   uint32_t base = static_cast<uint32_t>(v.size());
   for (const glm::vec3* c : {&c0, &c1, &c2, &c3}) {
     v.push_back(*c);
@@ -86,8 +84,8 @@ void Revolve(const std::vector<ProfilePoint>& profile, int slices, std::vector<g
     }
 }
 
-void AddDisc(float radius, float y, float ny, int slices, std::vector<glm::vec3>& v,
-             std::vector<glm::vec3>& n, std::vector<uint32_t>& idx) {
+void AddDisc(float radius, float y, float ny, int slices, std::vector<glm::vec3>& v, std::vector<glm::vec3>& n,
+             std::vector<uint32_t>& idx) {
   uint32_t centre = static_cast<uint32_t>(v.size());
   v.push_back({0, y, 0});
   n.push_back({0, ny, 0});
@@ -100,8 +98,7 @@ void AddDisc(float radius, float y, float ny, int slices, std::vector<glm::vec3>
     for (uint32_t k : {centre, centre + 1 + s, centre + 2 + s}) idx.push_back(k);
 }
 
-Mesh Finish(std::vector<glm::vec3> v, std::vector<glm::vec3> n, std::vector<uint32_t> idx,
-            const char* name) {
+Mesh Finish(std::vector<glm::vec3> v, std::vector<glm::vec3> n, std::vector<uint32_t> idx, const char* name) {
   Mesh m;
   m.Set(std::move(v), std::move(idx), std::move(n));
   m.SetName(name);
@@ -204,13 +201,20 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
   std::lock_guard<std::mutex> guard(lock);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> made;
-  if (name == "box" || name == "cube") made = std::make_shared<Mesh>(MakeBox(glm::vec3(1)));
-  else if (name == "sphere") made = std::make_shared<Mesh>(MakeSphere(0.5f));
-  else if (name == "capsule") made = std::make_shared<Mesh>(MakeCapsule(0.5f, 2.0f));
-  else if (name == "cylinder") made = std::make_shared<Mesh>(MakeCylinder(0.5f, 2.0f));
-  else if (name == "plane") made = std::make_shared<Mesh>(MakePlane(10.0f));
-  else if (name == "quad") made = std::make_shared<Mesh>(MakeQuad());
-  else return nullptr;
+  if (name == "box" || name == "cube")
+    made = std::make_shared<Mesh>(MakeBox(glm::vec3(1)));
+  else if (name == "sphere")
+    made = std::make_shared<Mesh>(MakeSphere(0.5f));
+  else if (name == "capsule")
+    made = std::make_shared<Mesh>(MakeCapsule(0.5f, 2.0f));
+  else if (name == "cylinder")
+    made = std::make_shared<Mesh>(MakeCylinder(0.5f, 2.0f));
+  else if (name == "plane")
+    made = std::make_shared<Mesh>(MakePlane(10.0f));
+  else if (name == "quad")
+    made = std::make_shared<Mesh>(MakeQuad());
+  else
+    return nullptr;
   cache.emplace(std::string(name), made);
   return made;
 }

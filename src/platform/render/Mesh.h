@@ -30,8 +30,7 @@ class Mesh {
   void SetName(std::string n) { _name = std::move(n); }
 
   // Replaces the triangles; normals are recomputed (smooth) when none or the wrong count are given.
-  void Set(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices,
-           std::vector<glm::vec3> normals = {});
+  void Set(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices, std::vector<glm::vec3> normals = {});
   void Clear();
   // Averages face normals at shared vertices.
   void RecalculateNormals();

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/render/VisibilityPass.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/VisibilityPass.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/WorldSystem.h"
 

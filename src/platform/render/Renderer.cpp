@@ -52,7 +52,8 @@ Renderer::Renderer(Window& window)
 
   std::string err;
   if (!_gl->meshProgram.Build("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT, err) ||
-      !_gl->billboardProgram.Build("billboard", ShaderSources::BILLBOARD_VERTEX, ShaderSources::BILLBOARD_FRAGMENT, err) ||
+      !_gl->billboardProgram.Build("billboard", ShaderSources::BILLBOARD_VERTEX, ShaderSources::BILLBOARD_FRAGMENT,
+                                   err) ||
       !_gl->depthProgram.Build("shadow", ShaderSources::DEPTH_VERTEX, ShaderSources::DEPTH_FRAGMENT, err) ||
       !_gl->skyProgram.Build("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT, err) ||
       !_gl->imgui.Init(err)) {
@@ -173,8 +174,10 @@ void Renderer::Shutdown(World& world) {
 void Renderer::TakePendingScreenshot() {
   std::string path = std::move(_screenshotPath);
   _screenshotPath.clear();
-  if (!WriteScreenshot(path, _screenshotError)) Log::Error(_screenshotError);
-  else Log::Info("screenshot written to " + path);
+  if (!WriteScreenshot(path, _screenshotError))
+    Log::Error(_screenshotError);
+  else
+    Log::Info("screenshot written to " + path);
 }
 
 bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
@@ -281,7 +284,8 @@ void Renderer::DrawScene(World& world) {
     gl.billboards.clear();
     for (uint32_t i : gl.order) {
       const Billboard& b = bb[i];
-      gl.billboards.push_back({{b.position.x, b.position.y, b.position.z, b.size}, {b.color.r, b.color.g, b.color.b, b.color.a}});
+      gl.billboards.push_back(
+          {{b.position.x, b.position.y, b.position.z, b.size}, {b.color.r, b.color.g, b.color.b, b.color.a}});
     }
     glBindBuffer(GL_ARRAY_BUFFER, gl.billboardBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.billboards.size() * sizeof(BillboardInstance)),

@@ -12,10 +12,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/VisibilityPass.h"
 #include "platform/render/Drawable.h"
-#include "platform/scene/Ref.h"
+#include "platform/render/VisibilityPass.h"
 #include "platform/scene/Color.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/WorldSystem.h"
 
 namespace wf {

@@ -91,10 +91,12 @@ struct Renderer::Gl {
       glVertexAttribDivisor(2 + col, 1);
     }
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribDivisor(6, 1);
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, render_detail::INSTANCE_STRIDE,
+                          reinterpret_cast<void*>(base + offsetof(Instance, params)));
     glVertexAttribDivisor(7, 1);
     for (int col = 0; col < 3; ++col) {
       glEnableVertexAttribArray(8 + col);

@@ -59,7 +59,8 @@ bool Renderer::DrawShadowPass(const std::vector<const MeshDraw*>& opaque, const 
   Gl& gl = *_gl;
   if (!_shadows || !gl.shadowOk || !p.hasLight || opaque.empty()) return false;
   glm::vec3 focus = cam.transform().position() + cam.transform().forward() * kShadowAhead;
-  ShadowFrustum frustum = ShadowFrustum::Fit(p.lightDirection, focus, kShadowRadius, kShadowDepth, ShadowMap::kSize);
+  ShadowFrustum frustum =
+      ShadowFrustum::Fit(p.lightDirection, focus, kShadowRadius, kShadowDepth, ShadowMap::kSize);
   lightViewProjection = frustum.viewProjection;
   gl.shadow.BeginPass();
   glEnable(GL_DEPTH_TEST);

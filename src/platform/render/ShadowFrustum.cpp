@@ -6,8 +6,8 @@
 
 namespace wf {
 
-ShadowFrustum ShadowFrustum::Fit(const glm::vec3& lightDirection, const glm::vec3& focus, float radius, float depth,
-                                 int mapSize) {
+ShadowFrustum ShadowFrustum::Fit(const glm::vec3& lightDirection, const glm::vec3& focus, float radius,
+                                 float depth, int mapSize) {
   glm::vec3 dir = glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
   glm::vec3 up = std::abs(dir.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
   // The rotation alone depends only on the light, so snapping in its frame is stable.

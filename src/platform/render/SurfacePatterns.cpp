@@ -22,7 +22,9 @@ float Noise(float u, float v, int cellsU, int cellsV, int seed) {
   float x = u * cellsU, y = v * cellsV;
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = x - x0, fy = y - y0;
-  auto at = [&](int i, int j) { return Hash(((i % cellsU) + cellsU) % cellsU, ((j % cellsV) + cellsV) % cellsV, seed); };
+  auto at = [&](int i, int j) {
+    return Hash(((i % cellsU) + cellsU) % cellsU, ((j % cellsV) + cellsV) % cellsV, seed);
+  };
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
   float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -131,12 +133,23 @@ std::vector<uint8_t> Make(Surface surface) {
       float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
       Texel t{1, 1, 1, 1};
       switch (surface) {
-        case Surface::None: break;
-        case Surface::Tiles: t = Tiles(u, v); break;
-        case Surface::Panels: t = Panels(u, v); break;
-        case Surface::Grain: t = Grain(u, v); break;
-        case Surface::Face: t = Face(u, v); break;
-        case Surface::Rope: t = Rope(u, v); break;
+        case Surface::None:
+          break;
+        case Surface::Tiles:
+          t = Tiles(u, v);
+          break;
+        case Surface::Panels:
+          t = Panels(u, v);
+          break;
+        case Surface::Grain:
+          t = Grain(u, v);
+          break;
+        case Surface::Face:
+          t = Face(u, v);
+          break;
+        case Surface::Rope:
+          t = Rope(u, v);
+          break;
       }
       uint8_t* p = &out[(static_cast<size_t>(y) * kSize + x) * 4];
       p[0] = Byte(t.r);
@@ -149,11 +162,16 @@ std::vector<uint8_t> Make(Surface surface) {
 
 float WorldSpan(Surface surface) {
   switch (surface) {
-    case Surface::Tiles: return 2.0f;   // 1 m tiles
-    case Surface::Panels: return 2.0f;  // 2 m panels
-    case Surface::Grain: return 2.0f;   // 0.5 m planks
-    case Surface::Rope: return 0.25f;
-    default: return 1.0f;
+    case Surface::Tiles:
+      return 2.0f;  // 1 m tiles
+    case Surface::Panels:
+      return 2.0f;  // 2 m panels
+    case Surface::Grain:
+      return 2.0f;  // 0.5 m planks
+    case Surface::Rope:
+      return 0.25f;
+    default:
+      return 1.0f;
   }
 }
 

@@ -113,7 +113,8 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
     std::vector<Drawable*> framed;
     Transform* focus = view.focus.empty() ? &root->transform() : root->transform().Find(view.focus);
     if (!focus) {
-      Log::Warning("template pictures: \"" + p.source.name() + "\" has no \"" + view.focus + "\"; the whole template is framed");
+      Log::Warning("template pictures: \"" + p.source.name() + "\" has no \"" + view.focus +
+                   "\"; the whole template is framed");
       focus = &root->transform();
     }
     focus->gameObject().GetComponentsInChildren(framed);
@@ -130,14 +131,16 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
     return;
   }
 
-  glm::vec3 dir = glm::length(view.viewDirection) > 1e-5f ? glm::normalize(view.viewDirection) : glm::vec3(0, 0, 1);
+  glm::vec3 dir = glm::length(view.viewDirection) > 1e-5f ? glm::normalize(view.viewDirection)
+                                                          : glm::vec3(0, 0, 1);
   float radius = std::max(glm::length(bounds.extents()), 1e-3f);
   float halfFov = glm::radians(std::clamp(view.fieldOfView, 1.0f, 170.0f)) * 0.5f;
   float distance = radius / std::sin(halfFov) / std::max(0.05f, 1.0f - 2.0f * view.margin);
   glm::vec3 centre = bounds.center();
   glm::mat4 viewMatrix = glm::lookAt(centre - dir * distance, centre, view.up);
   // Generous planes: parts outside the framed object (an arm behind a hand) are drawn too.
-  glm::mat4 proj = glm::perspective(halfFov * 2.0f, 1.0f, std::max(1e-3f, distance * 0.05f), distance * 20.0f + radius);
+  glm::mat4 proj =
+      glm::perspective(halfFov * 2.0f, 1.0f, std::max(1e-3f, distance * 0.05f), distance * 20.0f + radius);
 
   auto target = std::make_unique<Target>();
   int size = p.texture->width;
@@ -163,7 +166,8 @@ void TemplatePictureRenderer::Draw(World& world, TemplatePictures::Pending& p) {
 
   _program->Use();
   _program->Set("uViewProjection", proj * viewMatrix);
-  glm::vec3 light = glm::length(view.lightDirection) > 1e-5f ? glm::normalize(view.lightDirection) : glm::vec3(0, -1, 0);
+  glm::vec3 light = glm::length(view.lightDirection) > 1e-5f ? glm::normalize(view.lightDirection)
+                                                             : glm::vec3(0, -1, 0);
   _program->Set("uLightDirection", light);
   for (const MeshDraw& d : queue.meshes) {
     const GpuMeshCache::Entry& e = _meshes->Get(d.mesh);

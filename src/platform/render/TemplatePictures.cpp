@@ -15,7 +15,8 @@ void PictureView::Describe(StructFields<PictureView>& f) {
       .Field("lightDirection", &PictureView::lightDirection);
 }
 
-std::shared_ptr<const UITexture> TemplatePictures::Request(const AssetRef<Prefab>& source, const PictureView& view) {
+std::shared_ptr<const UITexture> TemplatePictures::Request(const AssetRef<Prefab>& source,
+                                                           const PictureView& view) {
   auto texture = std::make_shared<UITexture>();
   texture->name = source.name();
   texture->width = texture->height = std::clamp(view.size, 1, 2048);

@@ -21,9 +21,15 @@ void VisibilityPass::Raise(GameObject& obj, Step step) {
     if (!b || b->IsDestroyRequested()) continue;
     try {
       switch (step) {
-        case Step::Visible: b->OnBecameVisible(); break;
-        case Step::Invisible: b->OnBecameInvisible(); break;
-        case Step::WillRender: b->OnWillRenderObject(); break;
+        case Step::Visible:
+          b->OnBecameVisible();
+          break;
+        case Step::Invisible:
+          b->OnBecameInvisible();
+          break;
+        case Step::WillRender:
+          b->OnWillRenderObject();
+          break;
       }
     } catch (const std::exception& e) {
       ReportException(e.what(), "visibility callback");

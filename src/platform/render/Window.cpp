@@ -35,7 +35,8 @@ bool Window::Open(const Options& o) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  _window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!_window) {
     _error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -140,8 +141,10 @@ WindowEvents Window::PollEvents() {
         break;
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
-        if (ev.key.keysym.sym == SDLK_ESCAPE) out.quit = _quit = true;
-        else if (ev.key.keysym.sym == SDLK_p) out.pauseKey = true;
+        if (ev.key.keysym.sym == SDLK_ESCAPE)
+          out.quit = _quit = true;
+        else if (ev.key.keysym.sym == SDLK_p)
+          out.pauseKey = true;
         else if (ev.key.keysym.sym == SDLK_f) {
           ToggleFullscreen();
           out.resized = true;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-
 struct SDL_Window;
 union SDL_Event;
 
@@ -17,7 +16,7 @@ struct WindowEvents {
   bool focusLost = false;
   bool focusGained = false;
   bool resized = false;
-  bool pauseKey = false;  // P: pause or resume
+  bool pauseKey = false;   // P: pause or resume
   bool pointerUp = false;  // a mouse button or a finger was lifted
 };
 
@@ -27,10 +26,10 @@ class Window {
     int width = 540;
     int height = 960;
     std::string title = "webfling";
-    bool hidden = false;     // tests and screenshots: no window on screen
+    bool hidden = false;  // tests and screenshots: no window on screen
     bool resizable = true;
     bool vsync = true;
-    bool gles = false;       // ask for OpenGL ES 3.0 (what phones and browsers offer)
+    bool gles = false;  // ask for OpenGL ES 3.0 (what phones and browsers offer)
   };
 
   Window() = default;

@@ -66,14 +66,13 @@ std::string AssetValue::Dump() const {
 }
 
 void LoadContext::Error(const std::string& message) {
-  _errors.push_back(_file + ": " + (objectPath.empty() ? "-" : objectPath) + ": " +
-                    (field.empty() ? "-" : field) + ": " + message);
+  _errors.push_back(_file + ": " + (objectPath.empty() ? "-" : objectPath) + ": " + (field.empty() ? "-" : field) +
+                    ": " + message);
 }
 
 void LoadContext::DeferReference(std::string path, std::function<bool(GameObject*)> setter) {
-  DeferReference(std::move(path), [setter = std::move(setter)](GameObject* o, size_t nth) {
-    return nth == 0 && setter(o);
-  });
+  DeferReference(std::move(path),
+                 [setter = std::move(setter)](GameObject* o, size_t nth) { return nth == 0 && setter(o); });
 }
 
 void LoadContext::DeferReference(std::string path, std::function<bool(GameObject*, size_t)> setter) {

@@ -216,7 +216,8 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     }
   std::map<std::string, std::shared_ptr<const TemplateTree>> expanded;
   std::set<std::string> expanding;
-  TemplateExpander::Lookup lookup = [&](const std::string& name, bool& cycle) -> std::shared_ptr<const TemplateTree> {
+  TemplateExpander::Lookup lookup = [&](const std::string& name,
+                                        bool& cycle) -> std::shared_ptr<const TemplateTree> {
     if (auto it = expanded.find(name); it != expanded.end()) return it->second;
     if (expanding.count(name)) {
       cycle = true;
@@ -326,7 +327,8 @@ std::shared_ptr<const Prefab> AssetDatabase::AddPrefabFromText(const std::string
   auto doc = TemplateExpander::Parse(json, ctx);
   std::shared_ptr<const Prefab> prefab;
   if (doc) {
-    TemplateExpander::Lookup lookup = [&](const std::string& n, bool& cycle) -> std::shared_ptr<const TemplateTree> {
+    TemplateExpander::Lookup lookup = [&](const std::string& n,
+                                          bool& cycle) -> std::shared_ptr<const TemplateTree> {
       if (n == name) {
         cycle = true;
         return nullptr;
@@ -366,7 +368,8 @@ int ValidateAssets(const std::string& root, const std::vector<std::string>& star
   for (const std::string& s : startScenes) startable = startable || db.FindScene(s) != nullptr;
   if (!startable) {
     std::string names;
-    for (const std::string& s : startScenes) names += (names.empty() ? "" : " or ") + std::string(SCENE_FOLDER) + "/" + s + ".json";
+    for (const std::string& s : startScenes)
+      names += (names.empty() ? "" : " or ") + std::string(SCENE_FOLDER) + "/" + s + ".json";
     errors.push_back(std::string(SCENE_FOLDER) + ": -: -: no scene to start: the start opens " + names);
   }
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

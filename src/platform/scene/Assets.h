@@ -96,8 +96,7 @@ class AssetDatabase {
 // Builds the objects of a template under parent (top level when none), binding fields and
 // resolving references; returns the roots made (a scene may have several). The creation steps
 // are the caller's (World::Instantiate runs them).
-std::vector<GameObject*> BuildTemplate(World& world, const Prefab& prefab, Transform* parent,
-                                       LoadContext& ctx);
+std::vector<GameObject*> BuildTemplate(World& world, const Prefab& prefab, Transform* parent, LoadContext& ctx);
 // Builds a copy of a live object from the node it was built from; references inside the copied
 // subtree are remapped into the copy, references outside it stay with the original's targets.
 GameObject* BuildCopy(World& world, const GameObject& original, Transform* parent, LoadContext& ctx);

@@ -65,6 +65,8 @@ class Behaviour : public Component {
 };
 
 // The component as a Behaviour, or null; no cast through the type tree.
-inline Behaviour* AsBehaviour(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+inline Behaviour* AsBehaviour(Component* c) {
+  return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 }  // namespace wf

@@ -19,8 +19,7 @@ struct JsonTooDeep : std::runtime_error {
 // holds).
 template <class Json>
 Json ParseBoundedJson(std::string_view text, int maxDepth, bool comments = false) {
-  typename Json::parser_callback_t limit = [maxDepth](int depth, nlohmann::json::parse_event_t event,
-                                                      Json&) {
+  typename Json::parser_callback_t limit = [maxDepth](int depth, nlohmann::json::parse_event_t event, Json&) {
     if ((event == nlohmann::json::parse_event_t::object_start ||
          event == nlohmann::json::parse_event_t::array_start) &&
         depth >= maxDepth)

@@ -44,8 +44,7 @@ namespace {
 // A float field takes only what a float holds; a larger double would become infinity.
 bool InFloatRange(double d) { return std::abs(d) <= std::numeric_limits<float>::max(); }
 
-bool ReadWhole(const AssetValue& v, LoadContext& ctx, double lo, double hi, const char* what,
-               int64_t& out) {
+bool ReadWhole(const AssetValue& v, LoadContext& ctx, double lo, double hi, const char* what, int64_t& out) {
   if (!v.IsNumber() || std::floor(v.AsNumber()) != v.AsNumber()) {
     ctx.Error(std::string("expected ") + what + ", got " + v.Dump());
     return false;
@@ -89,8 +88,7 @@ void ReadValue(bool& out, const AssetValue& v, LoadContext& ctx) {
 
 void ReadValue(int& out, const AssetValue& v, LoadContext& ctx) {
   int64_t i;
-  if (ReadWhole(v, ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                "a whole number", i))
+  if (ReadWhole(v, ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "a whole number", i))
     out = static_cast<int>(i);
 }
 
@@ -153,8 +151,7 @@ void ReadValue(glm::vec4& out, const AssetValue& v, LoadContext& ctx) {
 
 void ReadValue(glm::quat& out, const AssetValue& v, LoadContext& ctx) {
   float f[3];
-  if (ReadNumbers(v, ctx, 3, "Euler angles [x, y, z] in degrees", f))
-    out = Euler::ToQuat({f[0], f[1], f[2]});
+  if (ReadNumbers(v, ctx, 3, "Euler angles [x, y, z] in degrees", f)) out = Euler::ToQuat({f[0], f[1], f[2]});
 }
 
 void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx) {
@@ -174,8 +171,7 @@ void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx) {
     bool ok = v.IsArray() && (v.Size() == 3 || v.Size() == 4);
     for (size_t i = 0; ok && i < v.Size(); ++i) {
       AssetValue c = v.At(i);
-      ok = c.IsNumber() && c.AsNumber() >= 0 && c.AsNumber() <= 255 &&
-           std::floor(c.AsNumber()) == c.AsNumber();
+      ok = c.IsNumber() && c.AsNumber() >= 0 && c.AsNumber() <= 255 && std::floor(c.AsNumber()) == c.AsNumber();
       if (ok) bytes[i] = static_cast<uint8_t>(c.AsNumber());
     }
     if (!ok) {
@@ -188,8 +184,7 @@ void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx) {
 
 // ---------------------------------------------------------------- enums, references
 
-int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v,
-                  LoadContext& ctx) {
+int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v, LoadContext& ctx) {
   if (v.IsString() && names) {
     std::string s = v.AsString();
     for (auto& [name, value] : *names)

@@ -30,14 +30,14 @@ template <class E>
 struct EnumNames {
   static constexpr bool defined = false;
 };
-#define WF_ENUM_NAMES(E, ...)                                                    \
-  template <>                                                                    \
-  struct wf::EnumNames<E> {                                                      \
-    static constexpr bool defined = true;                                        \
-    static const std::vector<std::pair<const char*, int>>& Table() {             \
-      static const std::vector<std::pair<const char*, int>> t = {__VA_ARGS__};   \
-      return t;                                                                  \
-    }                                                                            \
+#define WF_ENUM_NAMES(E, ...)                                                  \
+  template <>                                                                  \
+  struct wf::EnumNames<E> {                                                    \
+    static constexpr bool defined = true;                                      \
+    static const std::vector<std::pair<const char*, int>>& Table() {           \
+      static const std::vector<std::pair<const char*, int>> t = {__VA_ARGS__}; \
+      return t;                                                                \
+    }                                                                          \
   };
 
 // ---- assets by name (materials, clips, controllers, templates): T::kAssetKind names the kind
@@ -79,8 +79,7 @@ void ReadValue(glm::vec3& out, const AssetValue& v, LoadContext& ctx);
 void ReadValue(glm::vec4& out, const AssetValue& v, LoadContext& ctx);
 void ReadValue(glm::quat& out, const AssetValue& v, LoadContext& ctx);  // Euler degrees [x, y, z]
 void ReadValue(Color& out, const AssetValue& v, LoadContext& ctx);
-int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v,
-                  LoadContext& ctx);
+int ReadEnumValue(const std::vector<std::pair<const char*, int>>* names, const AssetValue& v, LoadContext& ctx);
 // Reads a reference path ("a/b", "a/b#1") and defers it until the tree is built; the setter gets
 // the object at the path and n of "#n" (0 without), and returns false when it holds no fitting
 // component (reported as a dangling reference).
@@ -184,9 +183,8 @@ class StructFields {
  public:
   template <class F>
   StructFields& Field(const char* name, F T::*member) {
-    _fields.push_back({name, [member](T& t, const AssetValue& v, LoadContext& ctx) {
-                         ReadValue(t.*member, v, ctx);
-                       }});
+    _fields.push_back(
+        {name, [member](T& t, const AssetValue& v, LoadContext& ctx) { ReadValue(t.*member, v, ctx); }});
     return *this;
   }
   void Read(T& out, const AssetValue& v, LoadContext& ctx) const {
@@ -268,7 +266,8 @@ class ComponentFields {
   template <class F, class C>
   ComponentFields& Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    _type.fields.push_back({name, [member](Component* c, const AssetValue& v, LoadContext& ctx) {
+    _type.fields.push_back({name,
+                            [member](Component* c, const AssetValue& v, LoadContext& ctx) {
                               ReadValue(static_cast<C*>(static_cast<T*>(c))->*member, v, ctx);
                             },
                             {}});
@@ -288,7 +287,8 @@ class ComponentFields {
   template <class F, class P, class C>
   ComponentFields& Field(const char* name, P C::*part, F P::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    _type.fields.push_back({name, [part, member](Component* c, const AssetValue& v, LoadContext& ctx) {
+    _type.fields.push_back({name,
+                            [part, member](Component* c, const AssetValue& v, LoadContext& ctx) {
                               ReadValue((static_cast<C*>(static_cast<T*>(c))->*part).*member, v, ctx);
                             },
                             {}});
@@ -322,12 +322,11 @@ bool RegisterComponent(const char* name) {
 }  // namespace wf
 
 // Inside a component class: declares the field description (defined in the .cpp).
-#define WF_COMPONENT(T)                                    \
- public:                                                   \
-  static void Describe(::wf::ComponentFields<T>& fields);  \
-                                                           \
+#define WF_COMPONENT(T)                                   \
+ public:                                                  \
+  static void Describe(::wf::ComponentFields<T>& fields); \
+                                                          \
  private:
 
 // In the component's .cpp, at namespace scope: registers the type under its class name.
-#define WF_REGISTER_COMPONENT(T) \
-  static const bool wf_registered_##T = ::wf::RegisterComponent<T>(#T);
+#define WF_REGISTER_COMPONENT(T) static const bool wf_registered_##T = ::wf::RegisterComponent<T>(#T);

@@ -183,7 +183,7 @@ void Expansion::Object(const Json& j, TemplateNode& parent, const TemplateNode* 
     else
       for (const Json& c : *it) Object(c, n, scope, "GameObject");
   }
-  static const char* const KNOWN[] = {"name",     "prefab",     "tag",      "layer",    "active",
+  static const char* const KNOWN[] = {"name",      "prefab",    "tag",        "layer",   "active",
                                       "transform", "overrides", "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
@@ -245,8 +245,7 @@ void Expansion::Transform(const Json& j, TemplateNode& n, const std::string& pat
       if (it->is_number()) {
         ReadValue(uniform, V(*it), _ctx);
         n.scale = glm::vec3(uniform);
-      }
-      else if (it->is_array() && it->size() == 3)
+      } else if (it->is_array() && it->size() == 3)
         ReadValue(n.scale, V(*it), _ctx);
       else
         _ctx.Error("expected [x, y, z] or a number, got " + V(*it).Dump());
@@ -330,7 +329,8 @@ void Expansion::Component(const Json& j, TemplateNode& n, const TemplateNode* sc
   auto t = j.find("type");
   if (t == j.end() || !t->is_string()) {
     At(path, "type");
-    _ctx.Error("expected the name of a component type, got " + (t == j.end() ? std::string("nothing") : V(*t).Dump()));
+    _ctx.Error("expected the name of a component type, got " +
+               (t == j.end() ? std::string("nothing") : V(*t).Dump()));
     return;
   }
   const ComponentType* type = ComponentRegistry::Get().Find(t->get<std::string>());

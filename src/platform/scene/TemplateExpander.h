@@ -23,8 +23,7 @@ class TemplateExpander {
   // A template document is one object (its root is named after the template unless it says);
   // a scene document is {"objects": [...]}. Always returns a tree: broken parts are left out.
   static std::shared_ptr<TemplateTree> Expand(const std::shared_ptr<const void>& doc, bool isScene,
-                                              const std::string& name, LoadContext& ctx,
-                                              const Lookup& lookup);
+                                              const std::string& name, LoadContext& ctx, const Lookup& lookup);
 
   // The path of names from the file's root objects ("Human/waist/body").
   static std::string PathOf(const TemplateNode& node);

@@ -150,9 +150,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
-  return glm::inverse(rotation()) * d;
-}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   GameObject& me = gameObject();

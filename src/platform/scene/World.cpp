@@ -63,8 +63,8 @@ World::World(AssetDatabase* assets) : _assets(assets) { g_current = this; }
 // The enable and disable steps, in one place: OnEnable runs once per enabled-and-active stretch,
 // OnDisable closes it (and stops the behaviour's routines).
 void World::RunEnable(Component* c) {
-  if (c->_enabledState || !c->_enabled || !c->_gameObject->_activeInHierarchy || c->_gameObject->_destroyRequested ||
-      c->_destroyRequested)
+  if (c->_enabledState || !c->_enabled || !c->_gameObject->_activeInHierarchy ||
+      c->_gameObject->_destroyRequested || c->_destroyRequested)
     return;
   c->_enabledState = true;
   Guard("OnEnable", [&] { c->OnEnable(); });

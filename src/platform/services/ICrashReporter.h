@@ -9,11 +9,9 @@ class ICrashReporter {
  public:
   virtual ~ICrashReporter() = default;
   // Records an error the game survived.
-  virtual void RecordNonFatal(const std::string& type, const std::string& message,
-                              const std::string& where) = 0;
+  virtual void RecordNonFatal(const std::string& type, const std::string& message, const std::string& where) = 0;
   // Records the error that ends the process; written before it returns.
-  virtual void RecordFatal(const std::string& type, const std::string& message,
-                           const std::string& where) = 0;
+  virtual void RecordFatal(const std::string& type, const std::string& message, const std::string& where) = 0;
 };
 
 }  // namespace wf

@@ -6,15 +6,17 @@
 
 namespace wf {
 
-LocalAdNetwork::LocalAdNetwork(ServiceQueue& queue, const ServiceSettings& settings, bool headless,
-                               uint32_t seed)
+LocalAdNetwork::LocalAdNetwork(ServiceQueue& queue, const ServiceSettings& settings, bool headless, uint32_t seed)
     : _queue(queue), _settings(settings), _headless(headless), _random(seed) {}
 
 const char* LocalAdNetwork::KindName(Kind kind) {
   switch (kind) {
-    case Kind::Interstitial: return "interstitial";
-    case Kind::Rewarded: return "rewarded";
-    case Kind::Banner: return "banner";
+    case Kind::Interstitial:
+      return "interstitial";
+    case Kind::Rewarded:
+      return "rewarded";
+    case Kind::Banner:
+      return "banner";
   }
   return "?";
 }
@@ -34,11 +36,9 @@ AdInfo LocalAdNetwork::MakeInfo(Kind kind, const std::string& adUnitId) const {
 }
 
 std::optional<AdError> LocalAdNetwork::CheckUnit(const std::string& adUnitId) const {
-  if (!_initialized)
-    return AdError{AdErrorCode::NotInitialized, "the ad network is not initialised"};
+  if (!_initialized) return AdError{AdErrorCode::NotInitialized, "the ad network is not initialised"};
   if (!ServiceSettings::IsValidAdUnit(adUnitId))
-    return AdError{AdErrorCode::InvalidAdUnit,
-                   "ad unit '" + adUnitId + "' is not 16 hexadecimal digits"};
+    return AdError{AdErrorCode::InvalidAdUnit, "ad unit '" + adUnitId + "' is not 16 hexadecimal digits"};
   return std::nullopt;
 }
 
@@ -112,17 +112,16 @@ void LocalAdNetwork::Load(Kind kind, const std::string& adUnitId) {
       _settings.Number("ads.loadSeconds"));
 }
 
-void LocalAdNetwork::FailDisplay(Kind kind, const std::string& adUnitId,
-                                 const std::string& placement, AdError error) {
+void LocalAdNetwork::FailDisplay(Kind kind, const std::string& adUnitId, const std::string& placement,
+                                 AdError error) {
   ++_stats[size_t(kind)].displayFailures;
   AdInfo info;
   info.adUnitIdentifier = adUnitId;
   info.networkName = _settings.Text("ads.networkName");
   info.placement = placement;
   Log::Debug(Where(kind, "display failed") + ": " + error.message);
-  _queue.Post(Where(kind, "display failed"), [this, kind, adUnitId, error, info] {
-    EventsOf(kind).displayFailed.Raise(adUnitId, error, info);
-  });
+  _queue.Post(Where(kind, "display failed"),
+              [this, kind, adUnitId, error, info] { EventsOf(kind).displayFailed.Raise(adUnitId, error, info); });
 }
 
 void LocalAdNetwork::Show(Kind kind, const std::string& adUnitId, const std::string& placement) {
@@ -130,11 +129,9 @@ void LocalAdNetwork::Show(Kind kind, const std::string& adUnitId, const std::str
   if (auto error = CheckUnit(adUnitId)) return FailDisplay(kind, adUnitId, placement, *error);
   auto it = _units.find({kind, adUnitId});
   if (it == _units.end() || it->second.state != State::Ready)
-    return FailDisplay(kind, adUnitId, placement,
-                       {AdErrorCode::NotReady, "no ad is loaded for this unit"});
+    return FailDisplay(kind, adUnitId, placement, {AdErrorCode::NotReady, "no ad is loaded for this unit"});
   if (_shown)
-    return FailDisplay(kind, adUnitId, placement,
-                       {AdErrorCode::AlreadyShowing, "another ad is on screen"});
+    return FailDisplay(kind, adUnitId, placement, {AdErrorCode::AlreadyShowing, "another ad is on screen"});
 
   Unit& unit = it->second;
   unit.state = State::Showing;
@@ -156,8 +153,7 @@ void LocalAdNetwork::Show(Kind kind, const std::string& adUnitId, const std::str
   if (kind == Kind::Interstitial) {
     if (_headless)
       _queue.Post(
-          Where(kind, "hidden"), [this, id] { FinishShow(id); },
-          _settings.Number("ads.interstitialCloseSeconds"));
+          Where(kind, "hidden"), [this, id] { FinishShow(id); }, _settings.Number("ads.interstitialCloseSeconds"));
     return;
   }
   const double countdown = _settings.Number("ads.rewardedSeconds");
@@ -197,8 +193,7 @@ std::optional<LocalAdNetwork::ShownAd> LocalAdNetwork::shownAd() const {
   v.adUnit = _shown->adUnit;
   v.info = _shown->info;
   v.elapsed = _queue.now() - _shown->startedAt;
-  v.duration =
-      _settings.Number(v.rewarded ? "ads.rewardedSeconds" : "ads.interstitialCloseSeconds");
+  v.duration = _settings.Number(v.rewarded ? "ads.rewardedSeconds" : "ads.interstitialCloseSeconds");
   v.rewardGranted = _shown->rewardGranted;
   v.closable = !_shown->closing && (v.rewarded || v.elapsed + 1e-9 >= v.duration);
   return v;
@@ -293,8 +288,7 @@ void LocalAdNetwork::MaybeBannerImpression(const std::string& adUnitId) {
 void LocalAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, const Color& color) {
   auto it = _banners.find(adUnitId);
   if (it == _banners.end()) {
-    Log::Warning("ad network: background colour for banner unit '" + adUnitId +
-                 "', which was never created");
+    Log::Warning("ad network: background colour for banner unit '" + adUnitId + "', which was never created");
     return;
   }
   it->second.background = color;
@@ -326,21 +320,17 @@ void LocalAdNetwork::HideBanner(const std::string& adUnitId) {
 std::vector<LocalAdNetwork::BannerView> LocalAdNetwork::visibleBanners() const {
   std::vector<BannerView> out;
   for (auto& [unit, b] : _banners)
-    if (b.visible && b.loaded)
-      out.push_back({unit, b.position, b.background, b.expanded, b.info.networkName});
+    if (b.visible && b.loaded) out.push_back({unit, b.position, b.background, b.expanded, b.info.networkName});
   return out;
 }
 
 void LocalAdNetwork::ClickBanner(const std::string& adUnitId) {
   auto it = _banners.find(adUnitId);
-  if (it == _banners.end() || !it->second.visible || !it->second.loaded || it->second.expanded)
-    return;
+  if (it == _banners.end() || !it->second.visible || !it->second.loaded || it->second.expanded) return;
   it->second.expanded = true;
   AdInfo info = it->second.info;
-  _queue.Post(Where(Kind::Banner, "clicked"),
-              [this, adUnitId, info] { _banner.clicked.Raise(adUnitId, info); });
-  _queue.Post(Where(Kind::Banner, "expanded"),
-              [this, adUnitId, info] { _banner.expanded.Raise(adUnitId, info); });
+  _queue.Post(Where(Kind::Banner, "clicked"), [this, adUnitId, info] { _banner.clicked.Raise(adUnitId, info); });
+  _queue.Post(Where(Kind::Banner, "expanded"), [this, adUnitId, info] { _banner.expanded.Raise(adUnitId, info); });
 }
 
 void LocalAdNetwork::CollapseBanner(const std::string& adUnitId) {

@@ -23,8 +23,7 @@ class LocalAdNetwork final : public IAdNetwork {
  public:
   enum class Kind { Interstitial = 0, Rewarded = 1, Banner = 2 };
 
-  LocalAdNetwork(ServiceQueue& queue, const ServiceSettings& settings, bool headless,
-                 uint32_t seed);
+  LocalAdNetwork(ServiceQueue& queue, const ServiceSettings& settings, bool headless, uint32_t seed);
 
   CallbackList<>& sdkInitialized() override { return _sdkInitialized; }
   FullscreenAdEvents& interstitialEvents() override { return _interstitial; }
@@ -36,9 +35,7 @@ class LocalAdNetwork final : public IAdNetwork {
   void Initialize() override;
   bool IsInitialized() const override { return _initialized; }
 
-  void LoadInterstitial(const std::string& adUnitId) override {
-    Load(Kind::Interstitial, adUnitId);
-  }
+  void LoadInterstitial(const std::string& adUnitId) override { Load(Kind::Interstitial, adUnitId); }
   bool IsInterstitialReady(const std::string& adUnitId) const override;
   void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override {
     Show(Kind::Interstitial, adUnitId, placement);
@@ -110,21 +107,17 @@ class LocalAdNetwork final : public IAdNetwork {
   struct Banner {
     BannerPosition position = BannerPosition::BottomCenter;
     Color background = kBlack;
-    bool visible = false, loaded = false, expanded = false, impressionPending = false,
-         refreshDue = false;
+    bool visible = false, loaded = false, expanded = false, impressionPending = false, refreshDue = false;
     uint64_t generation = 0;
     AdInfo info;
   };
 
-  FullscreenAdEvents& EventsOf(Kind kind) {
-    return kind == Kind::Rewarded ? _rewarded : _interstitial;
-  }
+  FullscreenAdEvents& EventsOf(Kind kind) { return kind == Kind::Rewarded ? _rewarded : _interstitial; }
   std::string Where(Kind kind, const char* what) const;
   std::optional<AdError> CheckUnit(const std::string& adUnitId) const;
   void Load(Kind kind, const std::string& adUnitId);
   void Show(Kind kind, const std::string& adUnitId, const std::string& placement);
-  void FailDisplay(Kind kind, const std::string& adUnitId, const std::string& placement,
-                   AdError error);
+  void FailDisplay(Kind kind, const std::string& adUnitId, const std::string& placement, AdError error);
   void FinishShow(uint64_t showId);
   void LoadBanner(const std::string& adUnitId);
   void MaybeBannerImpression(const std::string& adUnitId);

@@ -7,12 +7,10 @@
 
 namespace wf {
 
-LocalAnalytics::LocalAnalytics(ServicesDatabase& db)
-    : _db(db), _properties(db.ReadUserProperties()) {}
+LocalAnalytics::LocalAnalytics(ServicesDatabase& db) : _db(db), _properties(db.ReadUserProperties()) {}
 
 bool LocalAnalytics::IsValidName(const std::string& name) {
-  if (name.empty() || name.size() > MAX_NAME || !std::isalpha(static_cast<unsigned char>(name[0])))
-    return false;
+  if (name.empty() || name.size() > MAX_NAME || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
   for (unsigned char c : name)
     if (!std::isalnum(c) && c != '_') return false;
   return true;
@@ -24,10 +22,8 @@ bool LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
     return false;
   };
   if (!IsValidName(name))
-    return reject(
-        "the event name must be a letter then letters, digits or underscores, at most 40");
-  if (params.size() > MAX_PARAMS)
-    return reject(std::to_string(params.size()) + " parameters, at most 25");
+    return reject("the event name must be a letter then letters, digits or underscores, at most 40");
+  if (params.size() > MAX_PARAMS) return reject(std::to_string(params.size()) + " parameters, at most 25");
   for (size_t i = 0; i < params.size(); ++i) {
     const AnalyticsParam& p = params[i];
     if (!IsValidName(p.name)) return reject("bad parameter name '" + p.name + "'");
@@ -65,8 +61,7 @@ bool LocalAnalytics::SetUserProperty(const std::string& name, const std::string&
     return false;
   }
   if (value.size() > MAX_TEXT) {
-    Log::Error("analytics: user property '" + name +
-               "' rejected: value longer than 100 characters");
+    Log::Error("analytics: user property '" + name + "' rejected: value longer than 100 characters");
     return false;
   }
   _properties[name] = value;

@@ -14,10 +14,8 @@ class LocalCrashReporter final : public ICrashReporter {
   // An empty data directory keeps reports in memory (counted only).
   LocalCrashReporter(const std::string& dataDirectory, int maxReportsPerRun);
 
-  void RecordNonFatal(const std::string& type, const std::string& message,
-                      const std::string& where) override;
-  void RecordFatal(const std::string& type, const std::string& message,
-                   const std::string& where) override;
+  void RecordNonFatal(const std::string& type, const std::string& message, const std::string& where) override;
+  void RecordFatal(const std::string& type, const std::string& message, const std::string& where) override;
 
   // Context stamped on later reports.
   void SetFrame(uint64_t frame) { _frame = frame; }
@@ -28,8 +26,7 @@ class LocalCrashReporter final : public ICrashReporter {
   int writtenCount() const { return _written; }
 
  private:
-  void Record(bool fatal, const std::string& type, const std::string& message,
-              const std::string& where);
+  void Record(bool fatal, const std::string& type, const std::string& message, const std::string& where);
 
   std::string _directory;  // <data>/crashes, or empty
   int _maxReports;

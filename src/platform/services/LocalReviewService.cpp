@@ -7,8 +7,8 @@
 
 namespace wf {
 
-LocalReviewService::LocalReviewService(ServiceQueue& queue, ServicesDatabase& db,
-                                       const ServiceSettings& settings, bool headless)
+LocalReviewService::LocalReviewService(ServiceQueue& queue, ServicesDatabase& db, const ServiceSettings& settings,
+                                       bool headless)
     : _queue(queue), _db(db), _settings(settings), _headless(headless) {}
 
 std::shared_ptr<ReviewOperation> LocalReviewService::RequestReviewFlow() {
@@ -37,8 +37,7 @@ std::shared_ptr<ReviewOperation> LocalReviewService::LaunchReviewFlow(const Revi
   auto op = std::make_shared<ReviewOperation>();
   if (!_granted || info.token == 0 || info.token != _granted->token) {
     Log::Warning("review: launch with review information that no pending request granted");
-    _queue.Post("review: launch",
-                [op] { op->Fail("review information is not from a granted request"); });
+    _queue.Post("review: launch", [op] { op->Fail("review information is not from a granted request"); });
     return op;
   }
   int64_t row = _granted->row;

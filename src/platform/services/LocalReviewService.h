@@ -17,8 +17,7 @@ class ServicesDatabase;
 
 class LocalReviewService final : public IReviewService {
  public:
-  LocalReviewService(ServiceQueue& queue, ServicesDatabase& db, const ServiceSettings& settings,
-                     bool headless);
+  LocalReviewService(ServiceQueue& queue, ServicesDatabase& db, const ServiceSettings& settings, bool headless);
 
   std::shared_ptr<ReviewOperation> RequestReviewFlow() override;
   std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) override;

@@ -8,8 +8,7 @@
 
 namespace wf {
 
-SdlHaptics::SdlHaptics(bool useDevice, float strength)
-    : _useDevice(useDevice), _strength(strength) {}
+SdlHaptics::SdlHaptics(bool useDevice, float strength) : _useDevice(useDevice), _strength(strength) {}
 
 SdlHaptics::~SdlHaptics() {
   if (_device) SDL_HapticClose(static_cast<SDL_Haptic*>(_device));
@@ -32,24 +31,21 @@ void SdlHaptics::OpenDevice() {
     return;
   }
   _device = h;
-  Log::Debug(std::string("haptics: rumble on ") +
-             (SDL_HapticName(0) ? SDL_HapticName(0) : "device 0"));
+  Log::Debug(std::string("haptics: rumble on ") + (SDL_HapticName(0) ? SDL_HapticName(0) : "device 0"));
 }
 
 void SdlHaptics::Vibrate(int milliseconds) {
   if (milliseconds <= 0 || milliseconds > MAX_MILLISECONDS) {
-    Log::Warning("haptics: vibration of " + std::to_string(milliseconds) +
-                 " ms ignored (must be 1 to 10000)");
+    Log::Warning("haptics: vibration of " + std::to_string(milliseconds) + " ms ignored (must be 1 to 10000)");
     return;
   }
   if (!_probed) OpenDevice();
   ++_count;
   _totalMs += milliseconds;
-  bool played = _device && SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(_device), _strength,
-                                                Uint32(milliseconds)) == 0;
+  bool played = _device &&
+                SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(_device), _strength, Uint32(milliseconds)) == 0;
   if (played) ++_rumbles;
-  Log::Debug("haptics: vibrate " + std::to_string(milliseconds) + " ms" +
-             (played ? "" : " (no device)"));
+  Log::Debug("haptics: vibrate " + std::to_string(milliseconds) + " ms" + (played ? "" : " (no device)"));
 }
 
 }  // namespace wf

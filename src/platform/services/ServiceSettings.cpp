@@ -65,8 +65,10 @@ std::string CheckText(const Field& f, const std::string& v) {
       return ServiceSettings::IsValidSdkKey(v) ? "" : "must be 86 letters, digits or dashes";
     case Kind::AdUnit:
       return ServiceSettings::IsValidAdUnit(v) ? "" : "must be 16 hexadecimal digits";
-    case Kind::Name: return !v.empty() && v.size() <= 64 ? "" : "must be 1 to 64 characters";
-    default: return "";
+    case Kind::Name:
+      return !v.empty() && v.size() <= 64 ? "" : "must be 1 to 64 characters";
+    default:
+      return "";
   }
 }
 
@@ -80,8 +82,7 @@ std::string CheckNumber(const Field& f, double v) {
   return why.str();
 }
 
-void Flatten(const nlohmann::json& j, const std::string& prefix,
-             std::map<std::string, nlohmann::json>& out) {
+void Flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, nlohmann::json>& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
     if (it->is_object())
@@ -114,8 +115,7 @@ const char* ServiceSettings::StoredType(const std::string& key) {
   return IsText(f->kind) ? "string" : f->kind == Kind::Int ? "int" : "float";
 }
 
-std::vector<std::string> ServiceSettings::Check(const std::string& jsonText,
-                                                const std::string& file) {
+std::vector<std::string> ServiceSettings::Check(const std::string& jsonText, const std::string& file) {
   std::vector<std::string> errors;
   nlohmann::json doc;
   try {
@@ -143,8 +143,7 @@ std::vector<std::string> ServiceSettings::Check(const std::string& jsonText,
     if (!why.empty()) errors.push_back(file + ": field '" + path + "' " + why);
   }
   for (const Field& f : FIELDS)
-    if (!flat.count(f.path))
-      errors.push_back(file + ": missing field '" + std::string(f.path) + "'");
+    if (!flat.count(f.path)) errors.push_back(file + ": missing field '" + std::string(f.path) + "'");
   return errors;
 }
 
@@ -216,14 +215,11 @@ double ServiceSettings::Number(const std::string& path) const {
   return value;
 }
 
-int ServiceSettings::Int(const std::string& path) const {
-  return static_cast<int>(std::lround(Number(path)));
-}
+int ServiceSettings::Int(const std::string& path) const { return static_cast<int>(std::lround(Number(path))); }
 
 std::string ServiceSettings::Text(const std::string& path) const {
   auto d = _defaults.find(path);
-  if (d == _defaults.end() || !d->second.isText)
-    throw std::logic_error("no text service setting '" + path + "'");
+  if (d == _defaults.end() || !d->second.isText) throw std::logic_error("no text service setting '" + path + "'");
   const SettingsStore::Value* v = Override(path);
   if (!v) return d->second.text;
   const std::string* s = std::get_if<std::string>(v);

@@ -17,17 +17,14 @@
 namespace wf {
 
 Services::Services(const ServicesConfig& config)
-    : _settings(ServiceSettings::Load(config.defaultsFile)),
-      _headless(config.headless),
-      _uiLayer(config.uiLayer) {
+    : _settings(ServiceSettings::Load(config.defaultsFile)), _headless(config.headless), _uiLayer(config.uiLayer) {
   _settings.SetOverrides(config.settings);
   _queue = std::make_unique<ServiceQueue>();
   _db = std::make_unique<ServicesDatabase>(config.dataDirectory);
   _ads = std::make_unique<LocalAdNetwork>(*_queue, _settings, config.headless, config.seed);
   _attribution = std::make_unique<LocalAttribution>(*_db);
   _analytics = std::make_unique<LocalAnalytics>(*_db);
-  _crashes = std::make_unique<LocalCrashReporter>(config.dataDirectory,
-                                                  _settings.Int("crashes.maxReportsPerRun"));
+  _crashes = std::make_unique<LocalCrashReporter>(config.dataDirectory, _settings.Int("crashes.maxReportsPerRun"));
   _review = std::make_unique<LocalReviewService>(*_queue, *_db, _settings, config.headless);
   // A headless run opens no device (probing haptics opens the kernel's device-event socket).
   _haptics = std::make_unique<SdlHaptics>(config.hapticDevice && !config.headless,
@@ -93,8 +90,8 @@ std::string Services::DumpState() const {
                        {"adUnit", r.adUnit},
                        {"placement", r.placement}});
   json ads = json::object();
-  for (auto kind : {LocalAdNetwork::Kind::Interstitial, LocalAdNetwork::Kind::Rewarded,
-                    LocalAdNetwork::Kind::Banner}) {
+  for (auto kind :
+       {LocalAdNetwork::Kind::Interstitial, LocalAdNetwork::Kind::Rewarded, LocalAdNetwork::Kind::Banner}) {
     const auto& s = _ads->stats(kind);
     ads[LocalAdNetwork::KindName(kind)] = {{"loads", s.loads},
                                            {"fills", s.fills},
@@ -120,9 +117,7 @@ std::string Services::DumpState() const {
         {"totalMilliseconds", _haptics->totalMilliseconds()},
         {"rumbles", _haptics->rumbles()}}},
       {"reviewRequests",
-       {{"requests", _review->requests()},
-        {"launches", _review->launches()},
-        {"ratings", _review->ratings()}}},
+       {{"requests", _review->requests()}, {"launches", _review->launches()}, {"ratings", _review->ratings()}}},
       {"ads", ads},
   };
   if (!_db->recoveredFrom().empty()) doc["databaseMovedAsideTo"] = _db->recoveredFrom();

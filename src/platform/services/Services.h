@@ -29,8 +29,8 @@ class SdlHaptics;
 class ServicesOverlay;
 
 struct ServicesConfig {
-  std::string dataDirectory;  // services.db and crashes/ live here; empty = in memory
-  std::string defaultsFile;   // assets/services.json
+  std::string dataDirectory;                          // services.db and crashes/ live here; empty = in memory
+  std::string defaultsFile;                           // assets/services.json
   const ServiceSettings::Values* settings = nullptr;  // live store values (SettingsStore::All())
   bool headless = true;      // shown ads close themselves; review completes without a dialog
   uint32_t seed = 12345;     // the ad network's draws

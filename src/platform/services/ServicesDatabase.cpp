@@ -109,8 +109,8 @@ class Stmt {
   bool _bindFailed = false;
 };
 
-const char* const TABLES[] = {"runs", "events", "event_params", "user_properties", "ad_revenue",
-                              "review_requests"};
+const char* const TABLES[] = {"runs",       "events",         "event_params", "user_properties",
+                              "ad_revenue", "review_requests"};
 
 // The folder of path resolved to the real one, so that SQLite may be told to follow no link.
 std::string RealFolder(const std::string& path) {
@@ -129,10 +129,14 @@ std::string RealFolder(const std::string& path) {
 bool PrepareFile(const std::string& path, std::string& why) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) why = "it is a symbolic link, which is not followed";
-    else if (S_ISDIR(st.st_mode)) why = "it is a folder, not a file";
-    else if (!S_ISREG(st.st_mode)) why = "it is not a regular file";
-    else return true;
+    if (S_ISLNK(st.st_mode))
+      why = "it is a symbolic link, which is not followed";
+    else if (S_ISDIR(st.st_mode))
+      why = "it is a folder, not a file";
+    else if (!S_ISREG(st.st_mode))
+      why = "it is not a regular file";
+    else
+      return true;
     return false;
   }
   if (errno != ENOENT) {
@@ -165,18 +169,17 @@ bool PrepareFile(const std::string& path, std::string& why) {
 struct ServicesDatabase::Db {
   sqlite3* db = nullptr;
   std::string path;
-  Stmt insertRun, insertEvent, insertParam, upsertProperty, insertRevenue, insertReview,
-      updateReview;
+  Stmt insertRun, insertEvent, insertParam, upsertProperty, insertRevenue, insertReview, updateReview;
   // Transaction control prepared once: a frame's records parse no SQL.
   Stmt begin, commit, savepoint, release, rollbackTo;
   int64_t nextSeq = 0;
   std::set<std::string> failing;  // kinds of record whose last write failed
-  std::string failure;    // why the last Open failed
-  bool unusable = false;  // the file itself is bad (not busy, full or unreadable for now)
+  std::string failure;            // why the last Open failed
+  bool unusable = false;          // the file itself is bad (not busy, full or unreadable for now)
   ~Db() { Close(); }
   void Close() {
-    for (Stmt* s : {&insertRun, &insertEvent, &insertParam, &upsertProperty, &insertRevenue,
-                    &insertReview, &updateReview, &begin, &commit, &savepoint, &release, &rollbackTo})
+    for (Stmt* s : {&insertRun, &insertEvent, &insertParam, &upsertProperty, &insertRevenue, &insertReview,
+                    &updateReview, &begin, &commit, &savepoint, &release, &rollbackTo})
       *s = Stmt();
     if (db) sqlite3_close(db);
     db = nullptr;
@@ -206,8 +209,7 @@ ServicesDatabase::ServicesDatabase(const std::string& directory) : _db(std::make
       if (Open(path)) return;
       _db->Close();
     } else {
-      Log::Error("services.db: " + path + " cannot be used (" + why + ") nor moved aside (" +
-                 moveWhy + ")");
+      Log::Error("services.db: " + path + " cannot be used (" + why + ") nor moved aside (" + moveWhy + ")");
     }
   }
   // Busy, full or unreadable for now: the file is left as it is and this run records in memory.
@@ -236,7 +238,8 @@ bool ServicesDatabase::Open(const std::string& path) {
   if (file && !PrepareFile(path, why)) return fail(why);
   const std::string real = file ? RealFolder(path) : path;
   SqliteMemory::Install();
-  if (sqlite3_open_v2(real.c_str(), &d.db, SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),
+  if (sqlite3_open_v2(real.c_str(), &d.db,
+                      SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),
                       nullptr) != SQLITE_OK)
     return fail(d.Error());
   sqlite3_busy_timeout(d.db, 1000);
@@ -246,9 +249,7 @@ bool ServicesDatabase::Open(const std::string& path) {
   sqlite3_db_config(d.db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 256);
   // The records are written, hardly read back: a small page cache keeps a long run's memory flat.
   sqlite3_exec(d.db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
-  auto exec = [&](const char* sql) {
-    return sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  };
+  auto exec = [&](const char* sql) { return sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
   if (file) {
     // Nothing may write to the file before it has passed its checks, not even the checkpoint at
     // close that would fold a log into a file about to be moved aside.
@@ -275,15 +276,13 @@ bool ServicesDatabase::Open(const std::string& path) {
   d.insertParam = Stmt(d.db,
                        "INSERT INTO event_params(event, position, name, type, value) "
                        "VALUES(?1, ?2, ?3, ?4, ?5)");
-  d.upsertProperty =
-      Stmt(d.db,
-           "INSERT INTO user_properties(name, value, run) VALUES(?1, ?2, ?3) "
-           "ON CONFLICT(name) DO UPDATE SET value = excluded.value, run = excluded.run");
+  d.upsertProperty = Stmt(d.db,
+                          "INSERT INTO user_properties(name, value, run) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(name) DO UPDATE SET value = excluded.value, run = excluded.run");
   d.insertRevenue = Stmt(d.db,
                          "INSERT INTO ad_revenue(run, at, source, revenue, currency, network, "
                          "ad_unit, placement) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  d.insertReview =
-      Stmt(d.db, "INSERT INTO review_requests(run, at, outcome) VALUES(?1, ?2, 'requested')");
+  d.insertReview = Stmt(d.db, "INSERT INTO review_requests(run, at, outcome) VALUES(?1, ?2, 'requested')");
   d.updateReview = Stmt(d.db, "UPDATE review_requests SET outcome = ?2, rating = ?3 WHERE id = ?1");
   d.begin = Stmt(d.db, "BEGIN");
   d.commit = Stmt(d.db, "COMMIT");
@@ -341,14 +340,12 @@ void ServicesDatabase::Commit() {
     Log::Error("services.db: commit failed (" + why + "); will retry at the next frame");
 }
 
-bool ServicesDatabase::InsertEvent(const std::string& name,
-                                   const std::vector<AnalyticsParam>& params) {
+bool ServicesDatabase::InsertEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
   Db& d = *_db;
   if (!d.db) return false;
   Begin();
   d.savepoint.Exec();
-  bool ok =
-      d.insertEvent.Reset().Bind(1, _runId).Bind(2, d.nextSeq).Bind(3, name).Bind(4, Now()).Run();
+  bool ok = d.insertEvent.Reset().Bind(1, _runId).Bind(2, d.nextSeq).Bind(3, name).Bind(4, Now()).Run();
   int64_t id = sqlite3_last_insert_rowid(d.db);
   for (size_t i = 0; ok && i < params.size(); ++i) {
     Stmt& s = d.insertParam.Reset().Bind(1, id).Bind(2, int64_t(i)).Bind(3, params[i].name);
@@ -365,7 +362,9 @@ bool ServicesDatabase::InsertEvent(const std::string& name,
   // All of an event or none of it.
   if (!ok) d.rollbackTo.Exec();
   d.release.Exec();
-  if (!Stored("event", ok, [&] { return "event '" + name + "'"; }, why)) return false;
+  if (!Stored(
+          "event", ok, [&] { return "event '" + name + "'"; }, why))
+    return false;
   ++d.nextSeq;
   return true;
 }
@@ -375,7 +374,8 @@ bool ServicesDatabase::SetUserProperty(const std::string& name, const std::strin
   if (!d.db) return false;
   Begin();
   bool ok = d.upsertProperty.Reset().Bind(1, name).Bind(2, value).Bind(3, _runId).Run();
-  return Stored("user property", ok, [&] { return "user property '" + name + "'"; }, ok ? "" : d.Error());
+  return Stored(
+      "user property", ok, [&] { return "user property '" + name + "'"; }, ok ? "" : d.Error());
 }
 
 bool ServicesDatabase::InsertRevenue(const AdRevenueRecord& r) {
@@ -392,7 +392,8 @@ bool ServicesDatabase::InsertRevenue(const AdRevenueRecord& r) {
                 .Bind(7, r.adUnit)
                 .Bind(8, r.placement)
                 .Run();
-  return Stored("ad revenue", ok, [] { return std::string("ad revenue record"); }, ok ? "" : d.Error());
+  return Stored(
+      "ad revenue", ok, [] { return std::string("ad revenue record"); }, ok ? "" : d.Error());
 }
 
 int64_t ServicesDatabase::InsertReviewRequest() {
@@ -400,12 +401,13 @@ int64_t ServicesDatabase::InsertReviewRequest() {
   if (!d.db) return 0;
   Begin();
   bool ok = d.insertReview.Reset().Bind(1, _runId).Bind(2, Now()).Run();
-  if (!Stored("review", ok, [] { return std::string("review request"); }, ok ? "" : d.Error())) return 0;
+  if (!Stored(
+          "review", ok, [] { return std::string("review request"); }, ok ? "" : d.Error()))
+    return 0;
   return sqlite3_last_insert_rowid(d.db);
 }
 
-bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome,
-                                        std::optional<int> rating) {
+bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome, std::optional<int> rating) {
   Db& d = *_db;
   if (!d.db || id == 0) return false;
   Begin();
@@ -415,15 +417,15 @@ bool ServicesDatabase::SetReviewOutcome(int64_t id, const std::string& outcome,
   else
     s.BindNull(3);
   bool ok = s.Run();
-  return Stored("review", ok, [] { return std::string("review outcome"); }, ok ? "" : d.Error());
+  return Stored(
+      "review", ok, [] { return std::string("review outcome"); }, ok ? "" : d.Error());
 }
 
 std::vector<ServicesDatabase::StoredEvent> ServicesDatabase::ReadEvents(int64_t run) const {
   std::vector<StoredEvent> out;
   if (!_db->db) return out;
   Stmt events(_db->db, "SELECT id, name FROM events WHERE run = ?1 ORDER BY seq");
-  Stmt params(_db->db,
-              "SELECT name, type, value FROM event_params WHERE event = ?1 ORDER BY position");
+  Stmt params(_db->db, "SELECT name, type, value FROM event_params WHERE event = ?1 ORDER BY position");
   if (!events || !params) return out;
   events.Bind(1, run);
   while (events.Step()) {
@@ -451,8 +453,7 @@ std::vector<AdRevenueRecord> ServicesDatabase::ReadRevenue(int64_t run) const {
          "WHERE run = ?1 ORDER BY id");
   if (!s) return out;
   s.Bind(1, run);
-  while (s.Step())
-    out.push_back({s.Text(0), s.Real(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
+  while (s.Step()) out.push_back({s.Text(0), s.Real(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
   return out;
 }
 

@@ -62,9 +62,8 @@ UIText* Label(World& world, GameObject& parent, const char* name, const Rect& r,
 
 // A rounded button with a centred label; the click runs through the button's own list.
 UIButton* Button(World& world, GameObject& parent, const char* name, const Rect& r, int layer,
-                 const std::string& text, float fontSize, Color plate, Color ink,
-                 std::function<void()> onClick, UIImage** plateOut = nullptr,
-                 UIText** labelOut = nullptr) {
+                 const std::string& text, float fontSize, Color plate, Color ink, std::function<void()> onClick,
+                 UIImage** plateOut = nullptr, UIText** labelOut = nullptr) {
   GameObject* o = Element(world, parent, name, r, layer);
   UIImage* img = Image(*o, plate, UIShape::RoundedRect, 28);
   auto* b = o->AddComponent<UIButton>();
@@ -95,11 +94,9 @@ void ServicesOverlay::Build(World& world) {
   _root = root;
 
   // Banner strip: its own colour behind a tappable plate.
-  GameObject* banner =
-      Element(world, *root, "Banner", {{0, 0}, {1, 0}, {0, 0}, {0, BANNER_HEIGHT}, {0.5f, 0}}, L);
+  GameObject* banner = Element(world, *root, "Banner", {{0, 0}, {1, 0}, {0, 0}, {0, BANNER_HEIGHT}, {0.5f, 0}}, L);
   _bannerBack = Image(*banner, kClear);
-  GameObject* plate =
-      Element(world, *banner, "Plate", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 130}}, L);
+  GameObject* plate = Element(world, *banner, "Plate", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 130}}, L);
   Image(*plate, Color(0.92f, 0.93f, 0.96f, 1), UIShape::RoundedRect, 16);
   plate->AddComponent<UIButton>()->onClick().Add([this] { _ads.ClickBanner(_bannerUnit); });
   _bannerText = Label(world, *plate, "Text", FULL, L, "", 40, INK);
@@ -110,25 +107,24 @@ void ServicesOverlay::Build(World& world) {
   expanded->AddComponent<UIButton>();  // takes every press while open
   Label(world, *expanded, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1000, 400}}, L,
         "Advertisement\n(expanded banner)", 64, kWhite);
-  Button(world, *expanded, "Close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {420, 140}}, L, "Close",
-         52, BUTTON_COLOR, INK, [this] { _ads.CollapseBanner(_bannerUnit); });
+  Button(world, *expanded, "Close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {420, 140}}, L, "Close", 52,
+         BUTTON_COLOR, INK, [this] { _ads.CollapseBanner(_bannerUnit); });
   _bannerExpanded = expanded;
 
   // Full-screen ad card; a press anywhere on it is a click on the ad.
   GameObject* card = Element(world, *root, "Ad Card", FULL, L);
   Image(*card, CARD_COLOR);
   card->AddComponent<UIButton>()->onClick().Add([this] { _ads.ClickShownAd(); });
-  _cardTitle = Label(world, *card, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -420}, {1000, 160}}, L, "",
-                     80, kWhite);
-  _cardNetwork = Label(world, *card, "Network", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {1000, 240}},
-                       L, "", 44, MUTED);
-  _cardCountdown = Label(world, *card, "Countdown",
-                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {1000, 160}}, L, "", 60, kWhite);
+  _cardTitle = Label(world, *card, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -420}, {1000, 160}}, L, "", 80, kWhite);
+  _cardNetwork =
+      Label(world, *card, "Network", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {1000, 240}}, L, "", 44, MUTED);
+  _cardCountdown =
+      Label(world, *card, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {1000, 160}}, L, "", 60, kWhite);
   UIImage* closePlate = nullptr;
   UIText* closeLabel = nullptr;
   _close = Button(
-      world, *card, "Close", {{1, 1}, {1, 1}, {-40, -60}, {320, 130}, {1, 1}}, L, "Close", 48,
-      BUTTON_COLOR, INK, [this] { _ads.CloseShownAd(); }, &closePlate, &closeLabel);
+      world, *card, "Close", {{1, 1}, {1, 1}, {-40, -60}, {320, 130}, {1, 1}}, L, "Close", 48, BUTTON_COLOR, INK,
+      [this] { _ads.CloseShownAd(); }, &closePlate, &closeLabel);
   _closePlate = closePlate;
   _closeLabel = closeLabel;
   _card = card;
@@ -137,24 +133,20 @@ void ServicesOverlay::Build(World& world) {
   GameObject* dialog = Element(world, *root, "Rating Dialog", FULL, L);
   Image(*dialog, Color(0, 0, 0, 0.6f));
   dialog->AddComponent<UIButton>();  // the dimmed screen takes presses meant for the game
-  GameObject* panel =
-      Element(world, *dialog, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 700}}, L);
+  GameObject* panel = Element(world, *dialog, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 700}}, L);
   Image(*panel, kWhite, UIShape::RoundedRect, 40);
-  Label(world, *panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -110}, {860, 110}}, L,
-        "Enjoying webfling?", 60, INK);
-  Label(world, *panel, "Prompt", {{0.5f, 1}, {0.5f, 1}, {0, -210}, {860, 80}}, L,
-        "Tap a star to rate it", 40, Color(0.35f, 0.36f, 0.4f, 1));
+  Label(world, *panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -110}, {860, 110}}, L, "Enjoying webfling?", 60, INK);
+  Label(world, *panel, "Prompt", {{0.5f, 1}, {0.5f, 1}, {0, -210}, {860, 80}}, L, "Tap a star to rate it", 40,
+        Color(0.35f, 0.36f, 0.4f, 1));
   for (int i = 1; i <= 5; ++i) {
     std::string name = "Star " + std::to_string(i);
     GameObject* star =
-        Element(world, *panel, name.c_str(),
-                {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 165.0f, -10}, {150, 150}}, L);
+        Element(world, *panel, name.c_str(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 3) * 165.0f, -10}, {150, 150}}, L);
     star->AddComponent<UIButton>()->onClick().Add([this, i] { _review.CloseDialog(i); });
     Label(world, *star, "Glyph", FULL, L, "\u2605", 120, STAR);
   }
-  Button(world, *panel, "Not Now", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {400, 120}, {0.5f, 0}}, L,
-         "Not now", 44, Color(0.9f, 0.9f, 0.93f, 1), INK,
-         [this] { _review.CloseDialog(std::nullopt); });
+  Button(world, *panel, "Not Now", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {400, 120}, {0.5f, 0}}, L, "Not now", 44,
+         Color(0.9f, 0.9f, 0.93f, 1), INK, [this] { _review.CloseDialog(std::nullopt); });
   _dialog = dialog;
 
   for (auto* o : {card, banner, expanded, dialog}) o->SetActive(false);
@@ -169,8 +161,7 @@ void ServicesOverlay::SyncAd() {
   int left = std::max(0, int(std::ceil(shown->duration - shown->elapsed - 1e-9)));
   std::string countdown, close = "Close";
   if (shown->rewarded) {
-    countdown =
-        shown->rewardGranted ? "Reward granted" : "Reward in " + std::to_string(left) + " s";
+    countdown = shown->rewardGranted ? "Reward granted" : "Reward in " + std::to_string(left) + " s";
     if (!shown->rewardGranted) close = "Skip";
   } else if (!shown->closable) {
     countdown = "You can close this ad in " + std::to_string(left) + " s";

@@ -124,36 +124,37 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 
 const char* TypeName(const SettingsDatabase::Value& v) {
   switch (v.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+    case 0:
+      return "int";
+    case 1:
+      return "float";
+    default:
+      return "string";
   }
 }
 
 }  // namespace
 
 void SettingsDatabase::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SettingsDatabase::FinalizeStatement::operator()(sqlite3_stmt* stmt) const {
-  sqlite3_finalize(stmt);
-}
+void SettingsDatabase::FinalizeStatement::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 void SettingsDatabase::Close() {
-  for (Statement* s : {&_select, &_upsert, &_delete, &_deleteAll, &_begin, &_commit, &_rollback})
-    s->reset();
+  for (Statement* s : {&_select, &_upsert, &_delete, &_deleteAll, &_begin, &_commit, &_rollback}) s->reset();
   _db.reset();
 }
 
-SettingsDatabase::OpenStatus SettingsDatabase::Fail(int rc, const std::string& what,
-                                                    std::string& why) {
+SettingsDatabase::OpenStatus SettingsDatabase::Fail(int rc, const std::string& what, std::string& why) {
   why = what + ": " + (_db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(rc));
   Close();
   switch (rc & 0xff) {
     // Only damage moves a file aside: not a database, or corrupt.
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return OpenStatus::Unusable;
+    case SQLITE_CORRUPT:
+      return OpenStatus::Unusable;
     // Cannot be opened, busy, out of memory or disk, I/O trouble: the file may be fine, so it
     // is left alone and the error says why.
-    default: return OpenStatus::Unavailable;
+    default:
+      return OpenStatus::Unavailable;
   }
 }
 
@@ -184,8 +185,7 @@ bool SettingsDatabase::Step(const Statement& stmt, std::string& why) {
   return ok;
 }
 
-SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
-                                                    std::map<std::string, Value>& values,
+SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path, std::map<std::string, Value>& values,
                                                     std::string& why) {
   Close();
   _path = path;
@@ -197,8 +197,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path,
 
   SqliteMemory::Install();
   sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(real.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  int rc = sqlite3_open_v2(real.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   _db.reset(raw);  // a handle comes back even on failure and must be closed
   if (rc != SQLITE_OK) return Fail(rc, "opening it", why);
   sqlite3_extended_result_codes(_db.get(), 1);
@@ -237,9 +236,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Check(bool& fresh, std::string& w
 
   // Ours holds the settings table or nothing yet; another program's database is left whole.
   Statement tables;
-  if (!Prepare(tables,
-               "SELECT count(*), count(*) FILTER (WHERE name = 'settings') FROM sqlite_schema", why,
-               rc))
+  if (!Prepare(tables, "SELECT count(*), count(*) FILTER (WHERE name = 'settings') FROM sqlite_schema", why, rc))
     return Fail(rc, "reading it", why);
   rc = sqlite3_step(tables.get());
   if (rc != SQLITE_ROW) return Fail(rc, "reading it", why);
@@ -269,8 +266,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::SetUp(bool fresh, std::string& wh
   if (rc != SQLITE_ROW) return Fail(rc, "setting it up", why);
   std::string mode = ColumnText(wal.get(), 0);
   wal.reset();
-  if (mode != "wal")
-    Log::Warning("settings: " + _path + " runs in journal mode " + mode + ", not WAL");
+  if (mode != "wal") Log::Warning("settings: " + _path + " runs in journal mode " + mode + ", not WAL");
 
   // A crash of the process loses nothing committed; a power cut may lose the last commits only.
   rc = sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -328,8 +324,8 @@ bool SettingsDatabase::Load(std::map<std::string, Value>& values, std::string& w
     }
     // Only a hand-edited file gets here; the row stays in the file untouched.
     if (!ok)
-      Log::Warning("settings: " + _path + ": key '" + key + "' has a value that is not a valid " +
-                   type + "; ignored");
+      Log::Warning("settings: " + _path + ": key '" + key + "' has a value that is not a valid " + type +
+                   "; ignored");
   }
   sqlite3_reset(q);
   if (rc == SQLITE_DONE) return true;
@@ -348,8 +344,8 @@ bool SettingsDatabase::Commit(bool deleteAll, const Changes& changes, std::strin
   for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
     const std::string& key = it->first;
     if (!it->second) {
-      ok = Bound(_delete, sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()),
-                                            SQLITE_STATIC),
+      ok = Bound(_delete,
+                 sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC),
                  why) &&
            Step(_delete, why);
       continue;

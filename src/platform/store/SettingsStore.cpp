@@ -22,9 +22,12 @@ SettingsStore* gCurrent = nullptr;
 
 const char* TypeName(const SettingsStore::Value& v) {
   switch (v.index()) {
-    case 0: return "an int";
-    case 1: return "a float";
-    default: return "a string";
+    case 0:
+      return "an int";
+    case 1:
+      return "a float";
+    default:
+      return "a string";
   }
 }
 
@@ -87,8 +90,7 @@ void SettingsStore::Open(const std::string& directory) {
     status = db->Open(path, values, why);
   }
   if (status != SettingsDatabase::OpenStatus::Ok) {
-    Log::Error("settings: cannot open " + path + " (" + why +
-               "); this run keeps settings in memory only");
+    Log::Error("settings: cannot open " + path + " (" + why + "); this run keeps settings in memory only");
     return;
   }
   db->SetBusyTimeout(FRAME_WAIT_MS);
@@ -113,8 +115,7 @@ int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) cons
     number = ParseNumber(std::get<std::string>(it->second), d);
   if (number && d > -2147483649.0 && d < 2147483648.0) {
     auto whole = static_cast<int32_t>(d);
-    if (whole != d)
-      Report(key, "holds " + Describe(it->second) + ", read as the int " + std::to_string(whole));
+    if (whole != d) Report(key, "holds " + Describe(it->second) + ", read as the int " + std::to_string(whole));
     return whole;
   }
   Report(key, "holds " + Describe(it->second) + ", which is no int; reading " + std::to_string(defaultValue) +
@@ -131,13 +132,12 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
   double d = 0;
   if (ParseNumber(std::get<std::string>(it->second), d) && std::abs(d) <= 3.4028234663852886e38)
     return static_cast<float>(d);
-  Report(key, "holds " + Describe(it->second) + ", which is no float; reading " +
-                  Describe(Value(defaultValue)) + " (the stored value is kept)");
+  Report(key, "holds " + Describe(it->second) + ", which is no float; reading " + Describe(Value(defaultValue)) +
+                  " (the stored value is kept)");
   return defaultValue;
 }
 
-std::string SettingsStore::GetString(const std::string& key,
-                                     const std::string& defaultValue) const {
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
   if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
@@ -150,11 +150,10 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 
 void SettingsStore::Put(const std::string& key, Value value) {
   auto it = _values.find(key);
-  if (it != _values.end() && it->second == value)
-    return;  // counters re-set each frame cost nothing
+  if (it != _values.end() && it->second == value) return;  // counters re-set each frame cost nothing
   if (it != _values.end() && it->second.index() != value.index())
-    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypeName(it->second) +
-                 "); now " + Describe(value) + " (" + TypeName(value) + ")");
+    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypeName(it->second) + "); now " +
+                 Describe(value) + " (" + TypeName(value) + ")");
   _dirty.insert_or_assign(key, value);
   _values.insert_or_assign(key, std::move(value));
 }
@@ -178,8 +177,7 @@ void SettingsStore::Flush() {
     std::string why;
     if (!_db->Commit(_deleteAll, _dirty, why)) {
       // Nothing was applied: the changes stay pending and the next flush tries them all again.
-      if (!_flushFailing)
-        Log::Error("settings: cannot save to " + _db->path() + " (" + why + "); will retry");
+      if (!_flushFailing) Log::Error("settings: cannot save to " + _db->path() + " (" + why + "); will retry");
       _flushFailing = true;
       return;
     }

@@ -60,7 +60,7 @@ class SettingsStore final : public WorldSystem {
   std::map<std::string, std::optional<Value>> _dirty;  // nullopt = delete
   bool _deleteAll = false;
   std::string _movedAside;
-  bool _flushFailing = false;  // logs the first failed commit of a run of failures, not each
+  bool _flushFailing = false;               // logs the first failed commit of a run of failures, not each
   mutable std::set<std::string> _reported;  // keys whose odd value was logged
 
   void Report(const std::string& key, const std::string& line) const;

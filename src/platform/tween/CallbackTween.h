@@ -10,8 +10,8 @@ namespace wf {
 
 class CallbackTween final : public TweenNode {
  public:
-  CallbackTween(TweenScheduler& scheduler, float delay, std::function<void()> action,
-                Ref<Object> owner, bool owned);
+  CallbackTween(TweenScheduler& scheduler, float delay, std::function<void()> action, Ref<Object> owner,
+                bool owned);
 
  protected:
   bool Apply(double t, bool backwards, const Pass* pass, bool finishing) override { return true; }

@@ -6,8 +6,8 @@
 
 namespace wf {
 
-PunchTween::PunchTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& punch,
-                       float duration, int vibrato, float elasticity, bool snapping)
+PunchTween::PunchTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& punch, float duration,
+                       int vibrato, float elasticity, bool snapping)
     : TweenNode(scheduler, duration),
       _transform(transform),
       _punch(punch),

@@ -12,8 +12,8 @@ namespace wf {
 
 class PunchTween final : public TweenNode {
  public:
-  PunchTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& punch,
-             float duration, int vibrato, float elasticity, bool snapping);
+  PunchTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& punch, float duration,
+             int vibrato, float elasticity, bool snapping);
 
  protected:
   void Startup() override;

@@ -2,9 +2,8 @@
 
 namespace wf {
 
-RotationTween::RotationTween(TweenScheduler& scheduler, Ref<Transform> transform,
-                             const glm::vec3& toDegrees, float duration, bool local,
-                             RotateMode mode)
+RotationTween::RotationTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& toDegrees,
+                             float duration, bool local, RotateMode mode)
     : TweenNode(scheduler, duration),
       _transform(transform),
       _toEuler(toDegrees),
@@ -24,9 +23,7 @@ bool RotationTween::SetFrom(const TweenValue& v, bool setNow) {
   return true;
 }
 
-glm::quat RotationTween::Read() const {
-  return _local ? _transform->localRotation() : _transform->rotation();
-}
+glm::quat RotationTween::Read() const { return _local ? _transform->localRotation() : _transform->rotation(); }
 
 void RotationTween::Write(const glm::quat& q) {
   if (_local)

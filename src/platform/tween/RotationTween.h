@@ -14,8 +14,8 @@ enum class RotateMode { Shortest, FullTurn };
 
 class RotationTween final : public TweenNode {
  public:
-  RotationTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& toDegrees,
-                float duration, bool local, RotateMode mode);
+  RotationTween(TweenScheduler& scheduler, Ref<Transform> transform, const glm::vec3& toDegrees, float duration,
+                bool local, RotateMode mode);
   // Start angles in degrees (a vec3).
   bool SetFrom(const TweenValue& v, bool setNow) override;
 

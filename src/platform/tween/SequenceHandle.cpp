@@ -18,13 +18,12 @@ SequenceHandle::SequenceHandle(SequenceTween* sequence) : TweenHandle(sequence) 
 
 SequenceTween* SequenceHandle::sequence() const { return static_cast<SequenceTween*>(node()); }
 
-SequenceHandle SequenceHandle::Place(const char* what, const TweenHandle& tween, int mode,
-                                     float at) const {
+SequenceHandle SequenceHandle::Place(const char* what, const TweenHandle& tween, int mode, float at) const {
   SequenceTween* seq = sequence();
   TweenNode* n = tween.node();
   if (!seq || !n) {
-    Log::Warning(std::string("tween sequence: ") + what + " ignored: " +
-                 (seq ? "the tween is no longer active" : "the sequence is no longer active"));
+    Log::Warning(std::string("tween sequence: ") + what +
+                 " ignored: " + (seq ? "the tween is no longer active" : "the sequence is no longer active"));
     return *this;
   }
   bool ok = mode == APPEND ? seq->Append(*n) : mode == JOIN ? seq->Join(*n) : seq->Insert(at, *n);
@@ -35,12 +34,8 @@ SequenceHandle SequenceHandle::Place(const char* what, const TweenHandle& tween,
   return *this;
 }
 
-SequenceHandle SequenceHandle::Append(const TweenHandle& tween) const {
-  return Place("append", tween, APPEND, 0);
-}
-SequenceHandle SequenceHandle::Join(const TweenHandle& tween) const {
-  return Place("join", tween, JOIN, 0);
-}
+SequenceHandle SequenceHandle::Append(const TweenHandle& tween) const { return Place("append", tween, APPEND, 0); }
+SequenceHandle SequenceHandle::Join(const TweenHandle& tween) const { return Place("join", tween, JOIN, 0); }
 SequenceHandle SequenceHandle::Insert(float at, const TweenHandle& tween) const {
   return Place("insert", tween, INSERT, at);
 }
@@ -59,8 +54,7 @@ SequenceHandle SequenceHandle::PrependInterval(float seconds) const {
   return *this;
 }
 
-SequenceHandle SequenceHandle::PlaceCallback(float at, Ref<Object> owner, bool owned,
-                                             Handler fn) const {
+SequenceHandle SequenceHandle::PlaceCallback(float at, Ref<Object> owner, bool owned, Handler fn) const {
   SequenceTween* seq = sequence();
   if (!seq) return *this;
   auto& call = seq->scheduler().Create<CallbackTween>(0.0f, std::move(fn), owner, owned);

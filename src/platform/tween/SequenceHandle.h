@@ -34,12 +34,8 @@ class SequenceHandle : public TweenHandle {
   SequenceHandle SetAutoKill(bool on) const { return Keep(TweenHandle::SetAutoKill(on)); }
   SequenceHandle SetRealTime(bool on = true) const { return Keep(TweenHandle::SetRealTime(on)); }
   SequenceHandle OnStart(Handler h) const { return Keep(TweenHandle::OnStart(std::move(h))); }
-  SequenceHandle OnStart(Ref<Object> o, Handler h) const {
-    return Keep(TweenHandle::OnStart(o, std::move(h)));
-  }
-  SequenceHandle OnStepComplete(Handler h) const {
-    return Keep(TweenHandle::OnStepComplete(std::move(h)));
-  }
+  SequenceHandle OnStart(Ref<Object> o, Handler h) const { return Keep(TweenHandle::OnStart(o, std::move(h))); }
+  SequenceHandle OnStepComplete(Handler h) const { return Keep(TweenHandle::OnStepComplete(std::move(h))); }
   SequenceHandle OnStepComplete(Ref<Object> o, Handler h) const {
     return Keep(TweenHandle::OnStepComplete(o, std::move(h)));
   }
@@ -48,9 +44,7 @@ class SequenceHandle : public TweenHandle {
     return Keep(TweenHandle::OnComplete(o, std::move(h)));
   }
   SequenceHandle OnKill(Handler h) const { return Keep(TweenHandle::OnKill(std::move(h))); }
-  SequenceHandle OnKill(Ref<Object> o, Handler h) const {
-    return Keep(TweenHandle::OnKill(o, std::move(h)));
-  }
+  SequenceHandle OnKill(Ref<Object> o, Handler h) const { return Keep(TweenHandle::OnKill(o, std::move(h))); }
 
  private:
   SequenceHandle Keep(const TweenHandle&) const { return *this; }

@@ -5,9 +5,7 @@
 
 namespace wf {
 
-SequenceTween::SequenceTween(TweenScheduler& scheduler) : TweenNode(scheduler, 0) {
-  SetEase(Ease::Linear);
-}
+SequenceTween::SequenceTween(TweenScheduler& scheduler) : TweenNode(scheduler, 0) { SetEase(Ease::Linear); }
 
 bool SequenceTween::CanBuild() const { return !started() && !nested() && !killed(); }
 

@@ -49,8 +49,7 @@ void ShakeTween::Roll() {
   glm::vec3 dir = RandomDirection(rng);
   for (int k = 1; k <= n; ++k) {
     if (k > 1)
-      dir = _settings.mode == ShakeMode::Full ? RandomDirection(rng)
-                                              : Deviate(-dir, _settings.randomness, rng);
+      dir = _settings.mode == ShakeMode::Full ? RandomDirection(rng) : Deviate(-dir, _settings.randomness, rng);
     float amplitude = _settings.fadeOut ? float(n - k + 1) / float(n) : 1.0f;
     _points[k] = dir * _settings.strength * amplitude;
   }

@@ -25,8 +25,7 @@ struct ShakeSettings {
 
 class ShakeTween final : public TweenNode {
  public:
-  ShakeTween(TweenScheduler& scheduler, Ref<Transform> transform, float duration,
-             const ShakeSettings& settings);
+  ShakeTween(TweenScheduler& scheduler, Ref<Transform> transform, float duration, const ShakeSettings& settings);
 
  protected:
   void Startup() override;

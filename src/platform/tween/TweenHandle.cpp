@@ -83,8 +83,7 @@ bool TweenHandle::IsComplete() const {
 TweenNode* TweenHandle::Controllable(const char* what) const {
   TweenNode* n = node();
   if (n && n->nested()) {
-    Log::Warning(std::string("tween: ") + what +
-                 " on a tween inside a sequence is ignored; control the sequence");
+    Log::Warning(std::string("tween: ") + what + " on a tween inside a sequence is ignored; control the sequence");
     return nullptr;
   }
   return n;

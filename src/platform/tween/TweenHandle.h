@@ -62,15 +62,11 @@ class TweenHandle {
   TweenHandle OnUpdate(Ref<Object> owner, Handler h) const {
     return On(TweenEvent::Update, owner, true, std::move(h));
   }
-  TweenHandle OnStepComplete(Handler h) const {
-    return On(TweenEvent::StepComplete, {}, false, std::move(h));
-  }
+  TweenHandle OnStepComplete(Handler h) const { return On(TweenEvent::StepComplete, {}, false, std::move(h)); }
   TweenHandle OnStepComplete(Ref<Object> owner, Handler h) const {
     return On(TweenEvent::StepComplete, owner, true, std::move(h));
   }
-  TweenHandle OnComplete(Handler h) const {
-    return On(TweenEvent::Complete, {}, false, std::move(h));
-  }
+  TweenHandle OnComplete(Handler h) const { return On(TweenEvent::Complete, {}, false, std::move(h)); }
   TweenHandle OnComplete(Ref<Object> owner, Handler h) const {
     return On(TweenEvent::Complete, owner, true, std::move(h));
   }

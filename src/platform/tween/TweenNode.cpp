@@ -255,11 +255,12 @@ struct TweenNode::KillList {
     ++_count;
   }
   std::span<TweenNode* const> nodes() const {
-    return _spill.empty() ? std::span<TweenNode* const>(_inline.data(), _count) : std::span<TweenNode* const>(_spill);
+    return _spill.empty() ? std::span<TweenNode* const>(_inline.data(), _count)
+                          : std::span<TweenNode* const>(_spill);
   }
 
  private:
-  std::array<TweenNode*, 8> _inline{};
+  std::array<TweenNode*, 8> _inline {};
   size_t _count = 0;
   std::vector<TweenNode*> _spill;
 };

@@ -53,8 +53,8 @@ namespace {
 // hasTarget: the setter writes through target, so the tween stops once it is gone (a transform
 // that is already gone when the tween is made included).
 template <class T>
-TweenHandle MakeValue(TweenScheduler& s, std::function<T()> get, std::function<void(const T&)> set,
-                      const T& to, float duration, const Ref<Object>& target, bool hasTarget) {
+TweenHandle MakeValue(TweenScheduler& s, std::function<T()> get, std::function<void(const T&)> set, const T& to,
+                      float duration, const Ref<Object>& target, bool hasTarget) {
   auto& node = s.Create<ValueTween<T>>(std::move(get), std::move(set), to, duration);
   if (hasTarget) node.SetTarget(target);
   return TweenHandle(&node);
@@ -65,45 +65,38 @@ bool Given(const Ref<Object>& target) { return target.Slot() != 0; }
 TweenHandle TweenScheduler::To(std::function<float()> get, std::function<void(float)> set, float to,
                                float duration, Ref<Object> target) {
   return MakeValue<float>(
-      *this, std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, duration,
-      target, Given(target));
+      *this, std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, duration, target,
+      Given(target));
 }
 
-TweenHandle TweenScheduler::To(std::function<glm::vec2()> get,
-                               std::function<void(const glm::vec2&)> set, const glm::vec2& to,
+TweenHandle TweenScheduler::To(std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
+                               const glm::vec2& to, float duration, Ref<Object> target) {
+  return MakeValue<glm::vec2>(*this, std::move(get), std::move(set), to, duration, target, Given(target));
+}
+
+TweenHandle TweenScheduler::To(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+                               const glm::vec3& to, float duration, Ref<Object> target) {
+  return MakeValue<glm::vec3>(*this, std::move(get), std::move(set), to, duration, target, Given(target));
+}
+
+TweenHandle TweenScheduler::To(std::function<Color()> get, std::function<void(const Color&)> set, const Color& to,
                                float duration, Ref<Object> target) {
-  return MakeValue<glm::vec2>(*this, std::move(get), std::move(set), to, duration, target,
-                              Given(target));
+  return MakeValue<Color>(*this, std::move(get), std::move(set), to, duration, target, Given(target));
 }
 
-TweenHandle TweenScheduler::To(std::function<glm::vec3()> get,
-                               std::function<void(const glm::vec3&)> set, const glm::vec3& to,
-                               float duration, Ref<Object> target) {
-  return MakeValue<glm::vec3>(*this, std::move(get), std::move(set), to, duration, target,
-                              Given(target));
-}
-
-TweenHandle TweenScheduler::To(std::function<Color()> get, std::function<void(const Color&)> set,
-                               const Color& to, float duration, Ref<Object> target) {
-  return MakeValue<Color>(*this, std::move(get), std::move(set), to, duration, target,
-                          Given(target));
-}
-
-TweenHandle TweenScheduler::Float(float from, float to, float duration,
-                                  std::function<void(float)> set, Ref<Object> target) {
+TweenHandle TweenScheduler::Float(float from, float to, float duration, std::function<void(float)> set,
+                                  Ref<Object> target) {
   // No immediate write: the value starts moving when the tween starts.
   return To(nullptr, std::move(set), to, duration, target).From(from, false);
 }
 
-TweenHandle TweenScheduler::Fade(std::function<float()> getAlpha,
-                                 std::function<void(float)> setAlpha, float to, float duration,
-                                 Ref<Object> target) {
+TweenHandle TweenScheduler::Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to,
+                                 float duration, Ref<Object> target) {
   return To(std::move(getAlpha), std::move(setAlpha), to, duration, target);
 }
 
-TweenHandle TweenScheduler::ToColor(std::function<Color()> get,
-                                    std::function<void(const Color&)> set, const Color& to,
-                                    float duration, Ref<Object> target) {
+TweenHandle TweenScheduler::ToColor(std::function<Color()> get, std::function<void(const Color&)> set,
+                                    const Color& to, float duration, Ref<Object> target) {
   return To(std::move(get), std::move(set), to, duration, target);
 }
 
@@ -111,14 +104,14 @@ TweenHandle TweenScheduler::ToColor(std::function<Color()> get,
 
 TweenHandle TweenScheduler::Move(Ref<Transform> t, const glm::vec3& to, float duration) {
   return MakeValue<glm::vec3>(
-      *this, [t] { return t->position(); }, [t](const glm::vec3& p) { t->SetPosition(p); }, to,
-      duration, AsObject(t), true);
+      *this, [t] { return t->position(); }, [t](const glm::vec3& p) { t->SetPosition(p); }, to, duration,
+      AsObject(t), true);
 }
 
 TweenHandle TweenScheduler::LocalMove(Ref<Transform> t, const glm::vec3& to, float duration) {
   return MakeValue<glm::vec3>(
-      *this, [t] { return t->localPosition(); },
-      [t](const glm::vec3& p) { t->SetLocalPosition(p); }, to, duration, AsObject(t), true);
+      *this, [t] { return t->localPosition(); }, [t](const glm::vec3& p) { t->SetLocalPosition(p); }, to, duration,
+      AsObject(t), true);
 }
 
 namespace {
@@ -145,8 +138,7 @@ TweenHandle TweenScheduler::MoveZ(Ref<Transform> t, float to, float duration) {
   return MoveAxis<2>(*this, t, to, duration);
 }
 
-TweenHandle TweenScheduler::Rotate(Ref<Transform> t, const glm::vec3& degrees, float duration,
-                                   RotateMode mode) {
+TweenHandle TweenScheduler::Rotate(Ref<Transform> t, const glm::vec3& degrees, float duration, RotateMode mode) {
   return TweenHandle(&Create<RotationTween>(t, degrees, duration, false, mode));
 }
 
@@ -157,22 +149,20 @@ TweenHandle TweenScheduler::LocalRotate(Ref<Transform> t, const glm::vec3& degre
 
 TweenHandle TweenScheduler::Scale(Ref<Transform> t, const glm::vec3& to, float duration) {
   return MakeValue<glm::vec3>(
-      *this, [t] { return t->localScale(); }, [t](const glm::vec3& s) { t->SetLocalScale(s); }, to,
-      duration, AsObject(t), true);
+      *this, [t] { return t->localScale(); }, [t](const glm::vec3& s) { t->SetLocalScale(s); }, to, duration,
+      AsObject(t), true);
 }
 
 TweenHandle TweenScheduler::Scale(Ref<Transform> t, float to, float duration) {
   return Scale(t, glm::vec3(to), duration);
 }
 
-TweenHandle TweenScheduler::ShakePosition(Ref<Transform> t, float duration,
-                                          const ShakeSettings& settings) {
+TweenHandle TweenScheduler::ShakePosition(Ref<Transform> t, float duration, const ShakeSettings& settings) {
   return TweenHandle(&Create<ShakeTween>(t, duration, settings));
 }
 
-TweenHandle TweenScheduler::ShakePosition(Ref<Transform> t, float duration, float strength,
-                                          int vibrato, float randomness, bool snapping,
-                                          bool fadeOut, ShakeMode mode) {
+TweenHandle TweenScheduler::ShakePosition(Ref<Transform> t, float duration, float strength, int vibrato,
+                                          float randomness, bool snapping, bool fadeOut, ShakeMode mode) {
   ShakeSettings s;
   s.strength = glm::vec3(strength);
   s.vibrato = vibrato;
@@ -183,8 +173,8 @@ TweenHandle TweenScheduler::ShakePosition(Ref<Transform> t, float duration, floa
   return ShakePosition(t, duration, s);
 }
 
-TweenHandle TweenScheduler::PunchPosition(Ref<Transform> t, const glm::vec3& punch, float duration,
-                                          int vibrato, float elasticity, bool snapping) {
+TweenHandle TweenScheduler::PunchPosition(Ref<Transform> t, const glm::vec3& punch, float duration, int vibrato,
+                                          float elasticity, bool snapping) {
   return TweenHandle(&Create<PunchTween>(t, punch, duration, vibrato, elasticity, snapping));
 }
 
@@ -196,8 +186,7 @@ TweenHandle TweenScheduler::DelayedCall(float seconds, std::function<void()> fn)
   return TweenHandle(&node);
 }
 
-TweenHandle TweenScheduler::DelayedCall(float seconds, Ref<Object> owner,
-                                        std::function<void()> fn) {
+TweenHandle TweenScheduler::DelayedCall(float seconds, Ref<Object> owner, std::function<void()> fn) {
   auto& node = Create<CallbackTween>(seconds, std::move(fn), owner, true);
   node.SetTimeMode(TimeMode::Real);
   return TweenHandle(&node);

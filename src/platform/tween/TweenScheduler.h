@@ -34,21 +34,20 @@ class TweenScheduler final : public WorldSystem {
 
   // ---- values through a getter and a setter; target (optional) is what the setter writes to:
   // once it is gone the tween stops silently.
-  TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to,
+  TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                 Ref<Object> target = {});
+  TweenHandle To(std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set, const glm::vec2& to,
                  float duration, Ref<Object> target = {});
-  TweenHandle To(std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
-                 const glm::vec2& to, float duration, Ref<Object> target = {});
-  TweenHandle To(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
-                 const glm::vec3& to, float duration, Ref<Object> target = {});
+  TweenHandle To(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set, const glm::vec3& to,
+                 float duration, Ref<Object> target = {});
   TweenHandle To(std::function<Color()> get, std::function<void(const Color&)> set, const Color& to,
                  float duration, Ref<Object> target = {});
   // From a given start to an end, written through a setter.
-  TweenHandle Float(float from, float to, float duration, std::function<void(float)> set,
-                    Ref<Object> target = {});
-  TweenHandle Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to,
-                   float duration, Ref<Object> target = {});
-  TweenHandle ToColor(std::function<Color()> get, std::function<void(const Color&)> set,
-                      const Color& to, float duration, Ref<Object> target = {});
+  TweenHandle Float(float from, float to, float duration, std::function<void(float)> set, Ref<Object> target = {});
+  TweenHandle Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to, float duration,
+                   Ref<Object> target = {});
+  TweenHandle ToColor(std::function<Color()> get, std::function<void(const Color&)> set, const Color& to,
+                      float duration, Ref<Object> target = {});
 
   // ---- transforms
   TweenHandle Move(Ref<Transform> t, const glm::vec3& to, float duration);
@@ -67,8 +66,8 @@ class TweenScheduler final : public WorldSystem {
   TweenHandle ShakePosition(Ref<Transform> t, float duration, float strength, int vibrato = 10,
                             float randomness = 90, bool snapping = false, bool fadeOut = true,
                             ShakeMode mode = ShakeMode::Full);
-  TweenHandle PunchPosition(Ref<Transform> t, const glm::vec3& punch, float duration,
-                            int vibrato = 10, float elasticity = 1, bool snapping = false);
+  TweenHandle PunchPosition(Ref<Transform> t, const glm::vec3& punch, float duration, int vibrato = 10,
+                            float elasticity = 1, bool snapping = false);
 
   // ---- calls and sequences
   // Runs fn after the given real seconds (SetLoops repeats it every period).

@@ -20,9 +20,7 @@ ImGuiPainter::ImGuiPainter(ImDrawList* list, glm::vec2 screenSize, glm::vec2 dis
   _scale = displaySize.x > 0 && displaySize.y > 0 ? displaySize / _screen : glm::vec2(1.0f);
 }
 
-glm::vec2 ImGuiPainter::ToDisplay(glm::vec2 p) const {
-  return {p.x * _scale.x, (_screen.y - p.y) * _scale.y};
-}
+glm::vec2 ImGuiPainter::ToDisplay(glm::vec2 p) const { return {p.x * _scale.x, (_screen.y - p.y) * _scale.y}; }
 
 void ImGuiPainter::FillConvex(const std::vector<glm::vec2>& points, Color color) {
   if (points.size() < 3) return;
@@ -62,15 +60,13 @@ glm::vec2 ImGuiPainter::MeasureText(std::string_view line, float pixelSize) {
   return {s.x / _scale.x, s.y / _scale.y};
 }
 
-void ImGuiPainter::Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle,
-                        Color color) {
+void ImGuiPainter::Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle, Color color) {
   ImFont* font = ImGui::GetFont();
   if (!font || line.empty()) return;
   glm::vec2 d = ToDisplay(topLeft);
   ImVec2 origin(d.x, d.y);
   int first = _list->VtxBuffer.Size;
-  _list->AddText(font, pixelSize * _scale.y, origin, ToImColor(color), line.data(),
-                 line.data() + line.size());
+  _list->AddText(font, pixelSize * _scale.y, origin, ToImColor(color), line.data(), line.data() + line.size());
   if (std::fabs(angle) < 1e-4f) return;
   // ImGui lays text out upright; turn the new vertices about the corner. Counter-clockwise on
   // screen is clockwise in y-down coordinates.

@@ -18,8 +18,7 @@ class ImGuiPainter final : public UIPainter {
   void FillConvex(const std::vector<glm::vec2>& points, Color color) override;
   void StrokeClosed(const std::vector<glm::vec2>& points, float thickness, Color color) override;
   glm::vec2 MeasureText(std::string_view line, float pixelSize) override;
-  void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle,
-            Color color) override;
+  void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle, Color color) override;
   void Image(const glm::vec2 corners[4], const UITexture& texture, Color tint) override;
 
  private:

@@ -4,9 +4,7 @@
 
 namespace wf {
 
-void UIButton::Describe(ComponentFields<UIButton>& f) {
-  f.Field("_interactable", &UIButton::_interactable);
-}
+void UIButton::Describe(ComponentFields<UIButton>& f) { f.Field("_interactable", &UIButton::_interactable); }
 WF_REGISTER_COMPONENT(UIButton)
 
 bool UIButton::IsInteractable() const {

@@ -110,7 +110,6 @@ void OwnGroups(const GameObject& o, float& alpha, bool& blocks, Roles& roles) {
       }
 }
 
-
 bool HasRect(const GameObject& o) { return o.GetComponent<UIRect>() || IsRootCanvasObject(o); }
 
 void RaycastWalk(GameObject& o, bool blocks, glm::vec2 p, GameObject*& top, Roles& roles) {
@@ -256,8 +255,7 @@ void UIEventSystem::Draw(UIPainter& painter) {
 void UIEventSystem::DrawOverlay() {
   if (!ImGui::GetCurrentContext()) return;  // headless: layout and hit tests still run
   ImGuiIO& io = ImGui::GetIO();
-  ImGuiPainter painter(ImGui::GetForegroundDrawList(), screenSize(),
-                       {io.DisplaySize.x, io.DisplaySize.y});
+  ImGuiPainter painter(ImGui::GetForegroundDrawList(), screenSize(), {io.DisplaySize.x, io.DisplaySize.y});
   Draw(painter);
 }
 

@@ -61,8 +61,8 @@ class UIEventSystem final : public WorldSystem {
   World& _world;
   glm::vec2 _screenSize{540.0f, 960.0f};
   Ref<GameObject> _selected;
-  Ref<GameObject> _press;      // took the press (down handler, else click handler)
-  Ref<GameObject> _drag;       // drag handler of the press
+  Ref<GameObject> _press;                 // took the press (down handler, else click handler)
+  Ref<GameObject> _drag;                  // drag handler of the press
   std::vector<Ref<GameObject>> _hovered;  // hit object and its ancestors, while held
   glm::vec2 _pressPosition{0.0f};
   glm::vec2 _lastPosition{0.0f};

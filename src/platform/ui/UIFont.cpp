@@ -19,8 +19,8 @@ namespace {
 
 // Latin with its extensions, Greek, Cyrillic, punctuation, currency, arrows and a few symbols
 // (★ ♥ ✓): what DejaVu covers that labels are likely to use. ImGui keeps the pointer.
-const ImWchar RANGES[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F,
-                          0x20A0, 0x20CF, 0x2190, 0x21FF, 0x2600, 0x26FF, 0x2713, 0x2717, 0};
+const ImWchar RANGES[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F, 0x20A0,
+                          0x20CF, 0x2190, 0x21FF, 0x2600, 0x26FF, 0x2713, 0x2717, 0};
 constexpr int OVERSAMPLE_H = 2, OVERSAMPLE_V = 1;
 constexpr char MAGIC[8] = {'w', 'f', 'f', 'o', 'n', 't', '1', '\n'};
 
@@ -74,8 +74,8 @@ ImFont* LoadCached(ImFontAtlas& atlas, const std::string& file, const std::strin
   if (!in) return nullptr;
   char magic[sizeof(MAGIC)];
   uint32_t keySize = 0;
-  if (!ReadRaw(in, magic, sizeof(magic)) || std::memcmp(magic, MAGIC, sizeof(MAGIC)) != 0 || !ReadRaw(in, &keySize) ||
-      keySize > 4096)
+  if (!ReadRaw(in, magic, sizeof(magic)) || std::memcmp(magic, MAGIC, sizeof(MAGIC)) != 0 ||
+      !ReadRaw(in, &keySize) || keySize > 4096)
     return nullptr;
   std::string stored(keySize, '\0');
   if (!ReadRaw(in, stored.data(), keySize) || stored != key) return nullptr;  // another font or version

@@ -11,9 +11,7 @@ struct UIBox {
   glm::vec2 max{0.0f};
   glm::vec2 size() const { return max - min; }
   glm::vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(glm::vec2 p) const {
-    return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
-  }
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
   friend bool operator==(const UIBox&, const UIBox&) = default;
 };
 

@@ -31,8 +31,8 @@ void Arc(std::vector<glm::vec2>& out, glm::vec2 c, glm::vec2 r, float a0, float 
 }
 }  // namespace
 
-std::vector<glm::vec2> UIImage::Outline(UIShape shape, const UIBox& b, float cornerRadius,
-                                        float ringThickness, int segments) {
+std::vector<glm::vec2> UIImage::Outline(UIShape shape, const UIBox& b, float cornerRadius, float ringThickness,
+                                        int segments) {
   std::vector<glm::vec2> pts;
   glm::vec2 size = b.size();
   switch (shape) {

@@ -36,8 +36,8 @@ class UIImage final : public UIGraphic {
 
   // The outline of a shape in its rectangle (local units), counter-clockwise; the ring's is its
   // centre line.
-  static std::vector<glm::vec2> Outline(UIShape shape, const UIBox& box, float cornerRadius,
-                                        float ringThickness, int segments);
+  static std::vector<glm::vec2> Outline(UIShape shape, const UIBox& box, float cornerRadius, float ringThickness,
+                                        int segments);
 
  private:
   UIShape _shape = UIShape::Solid;

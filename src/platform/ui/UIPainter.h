@@ -22,8 +22,7 @@ class UIPainter {
   virtual glm::vec2 MeasureText(std::string_view line, float pixelSize) = 0;
   // One line of text whose top-left corner is topLeft, turned counter-clockwise by angle
   // (radians) about that corner.
-  virtual void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle,
-                    Color color) = 0;
+  virtual void Text(std::string_view line, glm::vec2 topLeft, float pixelSize, float angle, Color color) = 0;
   // A texture stretched over a quad: corners bottom-left, bottom-right, top-right, top-left.
   // Painters that cannot show textures draw nothing.
   virtual void Image(const glm::vec2 corners[4], const UITexture& texture, Color tint) {}

@@ -14,9 +14,7 @@ void UIRect::Describe(ComponentFields<UIRect>& f) {
 }
 WF_REGISTER_COMPONENT(UIRect)
 
-UIAnchoring UIRect::anchoring() const {
-  return {_anchorMin, _anchorMax, anchoredPosition(), _sizeDelta, _pivot};
-}
+UIAnchoring UIRect::anchoring() const { return {_anchorMin, _anchorMax, anchoredPosition(), _sizeDelta, _pivot}; }
 
 bool UIRect::DrivenByCanvas() const {
   auto* c = gameObject().GetComponent<Canvas>();
@@ -56,7 +54,8 @@ glm::vec2 UIRect::PulledPositionIn(const UIBox& parentRect) const {
   if (!_written || DrivenByCanvas()) return _anchoredPosition;
   glm::vec2 local(transform().localPosition());
   if (local == *_written) return _anchoredPosition;
-  return local - UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
+  return local -
+         UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
 }
 
 glm::vec2 UIRect::anchoredPosition() const { return PulledPosition(); }
@@ -126,9 +125,7 @@ bool UIRect::ScreenToLocal(glm::vec2 p, glm::vec2& local) const {
   return UIGeometry::ScreenToLocal(localToScreen(), p, local);
 }
 
-bool UIRect::ContainsScreenPoint(glm::vec2 p) const {
-  return UIGeometry::HitTest(localToScreen(), rect(), p);
-}
+bool UIRect::ContainsScreenPoint(glm::vec2 p) const { return UIGeometry::HitTest(localToScreen(), rect(), p); }
 
 void UIRect::ScreenCorners(glm::vec2 out[4]) const {
   UIBox r = rect();

@@ -7,9 +7,8 @@
 #include "platform/ui/UIPainter.h"
 #include "platform/ui/UIRect.h"
 
-WF_ENUM_NAMES(wf::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-              {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-              {"LowerCenter", 7}, {"LowerRight", 8})
+WF_ENUM_NAMES(wf::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8})
 
 namespace wf {
 

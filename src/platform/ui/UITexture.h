@@ -11,8 +11,8 @@ struct UITexture {
   std::string name;
   int width = 0;
   int height = 0;
-  uintptr_t id = 0;       // the GPU texture, 0 while not drawn
-  bool bottomUp = true;   // row 0 is the picture's bottom row (offscreen renders are)
+  uintptr_t id = 0;      // the GPU texture, 0 while not drawn
+  bool bottomUp = true;  // row 0 is the picture's bottom row (offscreen renders are)
 };
 
 }  // namespace wf

@@ -34,7 +34,8 @@ void Crab::Awake() {
 void Crab::Start() {
   if (ChildTrigger* t = _childTrigger.Get()) t->AddCallbackOnJointBreak(this, [this](float) { TryStartAttack(); });
   for (Ref<ChildTrigger>& t : _listChildTrigger)
-    if (ChildTrigger* trigger = t.Get()) trigger->AddCallbackOnTriggerEnter(this, [this](Collider&) { TryStartAttack(); });
+    if (ChildTrigger* trigger = t.Get())
+      trigger->AddCallbackOnTriggerEnter(this, [this](Collider&) { TryStartAttack(); });
   if (GameObject* rect = _attackRect.Get()) rect->SetActive(false);
   _isStepOn = false;
 }

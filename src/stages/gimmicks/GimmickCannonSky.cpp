@@ -106,29 +106,35 @@ void GimmickCannonSky::TryShotCannon(const Collision& collision) {
   Ref<Object> self(this);
   _sequence.Kill();
   _sequence = tweens->Sequence();
-  if (gimmick::EffectOn()) _sequence.AppendCallback(self, [this] { gimmick::PlayClipOnce(_soundCannonMove.Get()); });
+  if (gimmick::EffectOn())
+    _sequence.AppendCallback(self, [this] { gimmick::PlayClipOnce(_soundCannonMove.Get()); });
   _sequence.Append(tweens->Scale(body, {0.8f * b, 1.3f * b, b}, _standbyDuration).SetEase(Ease::InBack))
       .Append(tweens->Scale(body, {0.6f * b, 1.5f * b, b}, _waitDuration).SetEase(Ease::OutQuad))
-      .AppendCallback(self, [this] {
-        if (AudioSource* move = _soundCannonMove.Get()) move->Stop();
-      })
+      .AppendCallback(self,
+                      [this] {
+                        if (AudioSource* move = _soundCannonMove.Get()) move->Stop();
+                      })
       .Append(tweens->Scale(body, {b, b, b}, _shotDuration).SetEase(Ease::InBack))
-      .AppendCallback(self, [this, held] {
-        if (Human* h = held.Get()) Shot(*h);
-      })
+      .AppendCallback(self,
+                      [this, held] {
+                        if (Human* h = held.Get()) Shot(*h);
+                      })
       .Append(tweens->Scale(body, {1.4f * b, 0.6f * b, b}, 0.1f * _shotDuration).SetEase(Ease::OutQuad))
       .Append(tweens->Scale(body, {b, b, b}, 0.2f).SetEase(Ease::InQuad))
       .AppendInterval(0.3f)
-      .AppendCallback(self, [held] {
-        if (Human* h = held.Get()) h->PartsActiion([](HumanChild& p) {
-            if (Rigidbody* rb = p.GetRigidbody()) rb->SetUseGravity(true);
-          });
-      })
+      .AppendCallback(self,
+                      [held] {
+                        if (Human* h = held.Get())
+                          h->PartsActiion([](HumanChild& p) {
+                            if (Rigidbody* rb = p.GetRigidbody()) rb->SetUseGravity(true);
+                          });
+                      })
       .AppendInterval(0.5f)
-      .AppendCallback(self, [this] {
-        for (Ref<GameObject>& o : _collisions)
-          if (GameObject* g = o.Get()) g->SetActive(true);
-      })
+      .AppendCallback(self,
+                      [this] {
+                        for (Ref<GameObject>& o : _collisions)
+                          if (GameObject* g = o.Get()) g->SetActive(true);
+                      })
       .AppendInterval(1.0f)
       .AppendCallback(self, [this] { _isShot = false; });
 }
@@ -143,7 +149,8 @@ void GimmickCannonSky::Shot(Human& enemy) {
   enemy.gameObject().SetActive(true);
   ball->gameObject().SetActive(true);
   ball->transform().SetParent(start, true);
-  if (HumanChild* waist = enemy.GetParts(HumanParts::waist)) ball->gameObject().SetLayer(waist->gameObject().layer());
+  if (HumanChild* waist = enemy.GetParts(HumanParts::waist))
+    ball->gameObject().SetLayer(waist->gameObject().layer());
   ball->transform().SetLocalPosition(glm::vec3(0.0f));
   enemy.transform().SetParent(&ball->transform(), true);
   enemy.transform().SetLocalPosition(glm::vec3(0.0f));

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "bodies/ChildTrigger.h"
-#include "platform/audio/AudioSource.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "foundation/GameDataManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleEffect.h"
 #include "stages/gimmicks/GimmickSupport.h"

@@ -60,7 +60,8 @@ void Mace::OnCatchUnique() {
   if (enemy) {
     glm::vec3 p = transform().position();
     _moveTween.Kill();
-    _moveTween = tweens->Move(self, {p.x, p.y, enemy->transform().position().z}, _moveDuration).SetEase(Ease::OutBack);
+    _moveTween =
+        tweens->Move(self, {p.x, p.y, enemy->transform().position().z}, _moveDuration).SetEase(Ease::OutBack);
     enemy->Flinch();
   }
   _rotateTween.Kill();

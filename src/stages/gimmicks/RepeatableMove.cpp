@@ -24,7 +24,10 @@ void RepeatableMove::Describe(ComponentFields<RepeatableMove>& f) {
 void RepeatableMove::Start() {
   Transform* floor = _moveFloor.Get();
   if (!floor || !_roller || !_floorPos) {
-    gimmick::LogMissing("RepeatableMove", gameObject(), !floor ? "_moveFloor" : !_roller ? "_roller" : "_floorPos");
+    gimmick::LogMissing("RepeatableMove", gameObject(),
+                        !floor     ? "_moveFloor"
+                        : !_roller ? "_roller"
+                                   : "_floorPos");
     return;
   }
   _isWired = true;

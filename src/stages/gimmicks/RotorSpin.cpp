@@ -7,7 +7,9 @@ namespace wf {
 
 WF_REGISTER_COMPONENT(RotorSpin)
 
-void RotorSpin::Describe(ComponentFields<RotorSpin>& f) { f.Field("_degreesPerSecond", &RotorSpin::_degreesPerSecond); }
+void RotorSpin::Describe(ComponentFields<RotorSpin>& f) {
+  f.Field("_degreesPerSecond", &RotorSpin::_degreesPerSecond);
+}
 
 void RotorSpin::Update() {
   const glm::vec3 step = _degreesPerSecond * world().time().deltaTime;

@@ -18,8 +18,10 @@ void Stage009SubManager::Describe(ComponentFields<Stage009SubManager>& f) {
 }
 
 void Stage009SubManager::Awake() {
-  if (GameStage* s = _stage.Get()) s->AddOnInitialize(this, [this] { Initialize(); });
-  else gimmick::LogMissing("Stage009SubManager", gameObject(), "_stage");
+  if (GameStage* s = _stage.Get())
+    s->AddOnInitialize(this, [this] { Initialize(); });
+  else
+    gimmick::LogMissing("Stage009SubManager", gameObject(), "_stage");
 }
 
 void Stage009SubManager::Initialize() {

@@ -3,8 +3,8 @@
 // target up five times harder); the stage is played without the boost, so nothing connects the
 // handler to the seesaw. A plain component that joins its stage's initialise list itself.
 #pragma once
-#include "platform/scene/Behaviour.h"
 #include "bodies/ChildTrigger.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
 
 namespace wf {

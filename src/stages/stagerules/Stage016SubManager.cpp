@@ -20,8 +20,10 @@ void Stage016SubManager::Describe(ComponentFields<Stage016SubManager>& f) {
 }
 
 void Stage016SubManager::Awake() {
-  if (GameStage* s = _stage.Get()) s->AddOnInitialize(this, [this] { Initialize(); });
-  else gimmick::LogMissing("Stage016SubManager", gameObject(), "_stage");
+  if (GameStage* s = _stage.Get())
+    s->AddOnInitialize(this, [this] { Initialize(); });
+  else
+    gimmick::LogMissing("Stage016SubManager", gameObject(), "_stage");
 }
 
 void Stage016SubManager::Initialize() {

@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
 #include "bodies/ChildTrigger.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
 
 namespace wf {

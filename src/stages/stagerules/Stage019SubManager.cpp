@@ -10,12 +10,15 @@ namespace wf {
 WF_REGISTER_COMPONENT(Stage019SubManager)
 
 void Stage019SubManager::Describe(ComponentFields<Stage019SubManager>& f) {
-  f.RequiredField("_stage", &Stage019SubManager::_stage).RequiredField("_mirrorBall", &Stage019SubManager::_mirrorBall);
+  f.RequiredField("_stage", &Stage019SubManager::_stage)
+      .RequiredField("_mirrorBall", &Stage019SubManager::_mirrorBall);
 }
 
 void Stage019SubManager::Awake() {
-  if (GameStage* s = _stage.Get()) s->AddOnInitialize(this, [this] { Initialize(); });
-  else gimmick::LogMissing("Stage019SubManager", gameObject(), "_stage");
+  if (GameStage* s = _stage.Get())
+    s->AddOnInitialize(this, [this] { Initialize(); });
+  else
+    gimmick::LogMissing("Stage019SubManager", gameObject(), "_stage");
 }
 
 void Stage019SubManager::Initialize() {

@@ -37,7 +37,8 @@ void Stage026SubManager::Push(Collider& other, const glm::vec3& acceleration) {
     if (Rigidbody* root = enemy->GetRigidbody()) root->AddForce(acceleration, ForceMode::Acceleration);
     return;
   }
-  if (Rigidbody* body = other.gameObject().GetComponent<Rigidbody>()) body->AddForce(acceleration, ForceMode::Acceleration);
+  if (Rigidbody* body = other.gameObject().GetComponent<Rigidbody>())
+    body->AddForce(acceleration, ForceMode::Acceleration);
 }
 
 void Stage026SubManager::TryPlaySmoke(Collider& other) {

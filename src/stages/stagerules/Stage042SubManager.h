@@ -2,9 +2,9 @@
 // switch's trigger presses it, once: the switch shows its on material and sinks, and the hammer
 // moves to its set height. No sound plays.
 #pragma once
+#include "bodies/ChildTrigger.h"
 #include "platform/render/Material.h"
 #include "platform/tween/Ease.h"
-#include "bodies/ChildTrigger.h"
 #include "stages/StageSubManager.h"
 
 namespace wf {

@@ -9,7 +9,6 @@
 
 namespace wf {
 
-
 class Stage046SubManager : public StageSubManager {
   WF_COMPONENT(Stage046SubManager)
 

@@ -18,8 +18,10 @@ void Stage14SubManager::Describe(ComponentFields<Stage14SubManager>& f) {
 }
 
 void Stage14SubManager::Awake() {
-  if (GameStage* s = _stage.Get()) s->AddOnInitialize(this, [this] { Initialize(); });
-  else gimmick::LogMissing("Stage14SubManager", gameObject(), "_stage");
+  if (GameStage* s = _stage.Get())
+    s->AddOnInitialize(this, [this] { Initialize(); });
+  else
+    gimmick::LogMissing("Stage14SubManager", gameObject(), "_stage");
 }
 
 void Stage14SubManager::Initialize() {

@@ -69,27 +69,32 @@ void TurningCannon::TryShotCannon(const Collision& collision) {
       tweens->DelayedCall(std::max(0.0f, _rollDuration - 0.1f), self,
                           [this] { gimmick::PlayClipOnce(_soundCannonMove2.Get()); });
     });
-  _sequence.Append(tweens->LocalRotate(_cannnonBody, Aim(), _rollDuration)
-                       .SetEase(Ease::InOutBack)
-                       .OnComplete(self, [this] { StopMove(); }))
+  _sequence
+      .Append(tweens->LocalRotate(_cannnonBody, Aim(), _rollDuration)
+                  .SetEase(Ease::InOutBack)
+                  .OnComplete(self, [this] { StopMove(); }))
       .AppendInterval(_shotDuration)
-      .AppendCallback(self, [this, held] {
-        if (Human* h = held.Get()) Shot(*h);
-      })
+      .AppendCallback(self,
+                      [this, held] {
+                        if (Human* h = held.Get()) Shot(*h);
+                      })
       .AppendInterval(RELEASE_AFTER)
-      .AppendCallback(self, [this, held] {
-        if (Human* h = held.Get()) Release(*h);
-      })
+      .AppendCallback(self,
+                      [this, held] {
+                        if (Human* h = held.Get()) Release(*h);
+                      })
       .AppendInterval(0.3f)
-      .AppendCallback(self, [this] {
-        for (Ref<GameObject>& o : _collisions)
-          if (GameObject* g = o.Get()) g->SetActive(true);
-      })
+      .AppendCallback(self,
+                      [this] {
+                        for (Ref<GameObject>& o : _collisions)
+                          if (GameObject* g = o.Get()) g->SetActive(true);
+                      })
       .AppendInterval(1.0f);
   if (sound) _sequence.AppendCallback(self, [this] { gimmick::PlayClipOnce(_soundCannonMove.Get()); });
-  _sequence.Append(tweens->LocalRotate(_cannnonBody, {0, 90, -90}, _rollDuration)
-                       .SetEase(Ease::InOutBack)
-                       .OnComplete(self, [this] { StopMove(); }))
+  _sequence
+      .Append(tweens->LocalRotate(_cannnonBody, {0, 90, -90}, _rollDuration)
+                  .SetEase(Ease::InOutBack)
+                  .OnComplete(self, [this] { StopMove(); }))
       .AppendCallback(self, [this] { _isShot = false; });
 }
 
@@ -104,7 +109,8 @@ void TurningCannon::Shot(Human& enemy) {
   ball->transform().SetParent(start, true);
   ball->transform().SetLocalPosition(glm::vec3(0));
   ball->transform().SetLocalEulerAngles(glm::vec3(0));
-  if (HumanChild* waist = enemy.GetParts(HumanParts::waist)) ball->gameObject().SetLayer(waist->gameObject().layer());
+  if (HumanChild* waist = enemy.GetParts(HumanParts::waist))
+    ball->gameObject().SetLayer(waist->gameObject().layer());
   enemy.transform().SetParent(&ball->transform(), true);
   enemy.transform().SetLocalPosition(glm::vec3(0));
   if (Transform* base = enemy.GetBasePos()) base->SetPosition(ball->transform().position());

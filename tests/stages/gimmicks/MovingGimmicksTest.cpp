@@ -29,7 +29,9 @@ namespace {
 class ScriptedPassPoint : public Behaviour, public IPlayerPassPoint {
   WF_COMPONENT(ScriptedPassPoint)
  public:
-  void AddOnPassCallback(Object* owner, std::function<void()> handler) override { _onPass.Add(owner, std::move(handler)); }
+  void AddOnPassCallback(Object* owner, std::function<void()> handler) override {
+    _onPass.Add(owner, std::move(handler));
+  }
   void Update() override {
     Transform* rig = _rig.Get();
     if (!rig) return;
@@ -43,7 +45,9 @@ class ScriptedPassPoint : public Behaviour, public IPlayerPassPoint {
   bool _wasAhead = false;
   CallbackList<> _onPass;
 };
-void ScriptedPassPoint::Describe(ComponentFields<ScriptedPassPoint>& f) { f.Field("_rig", &ScriptedPassPoint::_rig); }
+void ScriptedPassPoint::Describe(ComponentFields<ScriptedPassPoint>& f) {
+  f.Field("_rig", &ScriptedPassPoint::_rig);
+}
 WF_REGISTER_COMPONENT(ScriptedPassPoint)
 
 const char* const CANNON = R"({"name": "C", "components": [{"type": "GimmickCannonSky", "_cannnonBody": "Body",
@@ -128,7 +132,8 @@ TEST_F(MovingGimmicksTest, SomethingElseInTheMouthFirstJamsTheCannonForGood) {
 
 TEST_F(MovingGimmicksTest, ACannonWithoutItsBallSaysSoOnceAndDoesNothing) {
   std::string json = CANNON;
-  json.replace(json.find(R"("_dymmyCanonBall": "Ball", )"), std::string(R"("_dymmyCanonBall": "Ball", )").size(), "");
+  json.replace(json.find(R"("_dymmyCanonBall": "Ball", )"), std::string(R"("_dymmyCanonBall": "Ball", )").size(),
+               "");
   GameObject* obj = nullptr;
   std::string log = test::CaptureLog([&] {
     obj = Build(json);
@@ -174,7 +179,8 @@ TEST_F(MovingGimmicksTest, LavaKillsEachDroppedEnemyOnceAndNoMoreThanItHasSmoke)
 TEST_F(MovingGimmicksTest, AChuteDropsItsTemplateOnItsTimerAndStopsWithItsStage) {
   std::vector<std::string> errors;
   db.AddPrefabFromText("Crate", R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})", errors);
-  GameObject* stageRoot = Build(R"({"name": "Stage", "children": [{"name": "Chute", "transform": {"position": [1, 4, 2]},
+  GameObject* stageRoot =
+      Build(R"({"name": "Stage", "children": [{"name": "Chute", "transform": {"position": [1, 4, 2]},
       "components": [{"type": "GimmickGenerator", "_generateGimmick": "Crate", "_duration": 0.5}]}]})");
   auto* chute = stageRoot->transform().Find("Chute")->GetComponent<GimmickGenerator>();
   Seconds(0.45f);
@@ -204,7 +210,8 @@ TEST_F(MovingGimmicksTest, AChuteWithoutATemplateSaysSoOnceAndDropsNothing) {
     obj = Build(R"({"name": "Chute", "components": [{"type": "GimmickGenerator", "_duration": 0.2}]})");
     Seconds(1);
   });
-  EXPECT_NE(log.find("GimmickGenerator Chute: _generateGimmick is missing; it does nothing"), std::string::npos) << log;
+  EXPECT_NE(log.find("GimmickGenerator Chute: _generateGimmick is missing; it does nothing"), std::string::npos)
+      << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_EQ(obj->GetComponent<GimmickGenerator>()->GeneratedCount(), 0);
   EXPECT_EQ(obj->GetComponent<GimmickGenerator>()->GimmickStateName(), "stopped");
@@ -229,7 +236,8 @@ TEST_F(MovingGimmicksTest, TheCrankFloorCarriesItsRiderAndLetsGoWhenTheWebCatche
     Frames(1);
     xs.push_back(floor->position().x);
     // The rider goes where the floor goes.
-    EXPECT_NEAR(glm::distance(rider.root->transform().position(), floor->TransformPoint({0, 0.1f, -1})), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(rider.root->transform().position(), floor->TransformPoint({0, 0.1f, -1})), 0.0f,
+                1e-3f);
   }
   EXPECT_LT(*std::min_element(xs.begin(), xs.end()), -0.8f);
   EXPECT_GT(*std::max_element(xs.begin(), xs.end()), 0.8f);
@@ -242,7 +250,8 @@ TEST_F(MovingGimmicksTest, TheCrankFloorCarriesItsRiderAndLetsGoWhenTheWebCatche
 }
 
 TEST_F(MovingGimmicksTest, RoadTilesWrapBehindTheTileInFront) {
-  GameObject* obj = Build(R"({"name": "Road", "components": [{"type": "MoveLoadManager", "_listLoads": ["T0", "T1", "T2"],
+  GameObject* obj =
+      Build(R"({"name": "Road", "components": [{"type": "MoveLoadManager", "_listLoads": ["T0", "T1", "T2"],
       "_endPos": "End", "_speed": [-0.1, 0, 0], "_betweenSpace": [1, 0, 0]}],
     "children": [{"name": "End"}, {"name": "T0", "transform": {"position": [0.05, 0, 0]}},
                  {"name": "T1", "transform": {"position": [0.15, 0, 0]}}, {"name": "T2", "transform": {"position": [1.05, 0, 0]}}]})");
@@ -272,7 +281,8 @@ TEST_F(MovingGimmicksTest, TheCrabAttacksWhenSomethingComesNearAndItsClawsComeOu
   Seconds(1);
   EXPECT_FALSE(claws.activeSelf());  // no countdown before the attack
   Enemy e = MakeEnemy(0, 1);
-  obj->transform().Find("Sense")->GetComponent<ChildTrigger>()->OnTriggerEnter(*e.parts[0]->GetComponent<Collider>());
+  obj->transform().Find("Sense")->GetComponent<ChildTrigger>()->OnTriggerEnter(
+      *e.parts[0]->GetComponent<Collider>());
   EXPECT_TRUE(crab->IsAttack());
   Seconds(0.4f);
   EXPECT_FALSE(claws.activeSelf());
@@ -306,7 +316,8 @@ TEST_F(MovingGimmicksTest, TheBirdTurnsTowardTheEnemyThatCameLast) {
 }
 
 TEST_F(MovingGimmicksTest, TheWarpPipePutsWhatGoesInAtItsExitAtRest) {
-  GameObject* obj = Build(R"({"name": "Pipe", "components": [{"type": "WarpPipe", "_childCollider": "Mouth", "_warpToPos": "Exit"}],
+  GameObject* obj = Build(
+      R"({"name": "Pipe", "components": [{"type": "WarpPipe", "_childCollider": "Mouth", "_warpToPos": "Exit"}],
     "children": [{"name": "Mouth", "components": [{"type": "BoxCollider"}, {"type": "ChildTrigger"}]},
                  {"name": "Exit", "transform": {"position": [2, 6, 1]}}]})");
   Frames(1);

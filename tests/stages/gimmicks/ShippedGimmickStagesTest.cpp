@@ -161,7 +161,8 @@ TEST_P(CrankRiderTest, TheCrankFloorCarriesItsRiderStandingAllTheWayRoundUntilCa
     ASSERT_EQ(rider->transform().parent(), floor) << "frame " << f;
     ASSERT_TRUE(rider->IsEnableAnimation()) << "the rider fell at frame " << f;
     ASSERT_FALSE(rider->IsDead()) << "frame " << f;
-    ASSERT_LT(glm::distance(rider->transform().position(), floor->TransformPoint({0, 0.1f, -1})), 0.05f) << "frame " << f;
+    ASSERT_LT(glm::distance(rider->transform().position(), floor->TransformPoint({0, 0.1f, -1})), 0.05f)
+        << "frame " << f;
     minX = std::min(minX, rider->transform().position().x);
     maxX = std::max(maxX, rider->transform().position().x);
   }
@@ -184,7 +185,8 @@ TEST_F(ShippedGimmickStagesTest, ACrabWhoseListedEnemyDiesAttacksAndItsClawsCome
   auto prefab = db->AddPrefabFromText("CrabWatch", R"({"name": "CrabWatch", "children": [
       {"name": "Hub", "components": [{"type": "HumanHub", "_ListHuman": ["Human"], "_animeController": "HumanIdle"}]},
       {"name": "Crab", "components": [{"type": "Crab", "_attackRect": "Crab/Claws", "_listHuman": ["Hub"]}],
-       "children": [{"name": "Claws"}]}]})", errors);
+       "children": [{"name": "Claws"}]}]})",
+                                      errors);
   for (auto& e : errors) ADD_FAILURE() << e;
   ASSERT_TRUE(prefab);
   GameObject* root = world.Instantiate(*prefab);

@@ -10,11 +10,11 @@
 #include "stages/gimmicks/BomBarret.h"
 #include "stages/gimmicks/BreakableGlass.h"
 #include "stages/gimmicks/Drone.h"
+#include "stages/gimmicks/GimmickTestSupport.h"
 #include "stages/gimmicks/IronBall.h"
 #include "stages/gimmicks/Mace.h"
 #include "stages/gimmicks/Needle.h"
 #include "stages/gimmicks/scaffold.h"
-#include "stages/gimmicks/GimmickTestSupport.h"
 
 namespace wf {
 namespace {
@@ -27,7 +27,8 @@ const char* const BARREL = R"({"name": "Barrel", "layer": "catchable", "componen
                {"name": "Fx", "components": [{"type": "ParticleEffect"}]}]})";
 
 std::string Catchable(const char* type, const char* extra = "", const char* body = "") {
-  return std::string(R"({"name": "G", "layer": "catchable", "components": [{"type": "Rigidbody", "useGravity": false)") +
+  return std::string(
+             R"({"name": "G", "layer": "catchable", "components": [{"type": "Rigidbody", "useGravity": false)") +
          body + R"(}, {"type": "BoxCollider"}, {"type": ")" + type + "\"" + extra + "}]}";
 }
 
@@ -50,10 +51,10 @@ struct Hit {
 
 TEST_F(ThrowableGimmicksTest, EachGimmickHurtsFromItsThresholdOnAndGivesItsPush) {
   const Hit hits[] = {
-      {"IronBall", 0.999f, false}, {"IronBall", 1.0f, true},   // the comparison includes equality
-      {"Drone", 0.49f, false},     {"Drone", 0.5f, true},      //
-      {"scaffold", 0.49f, false},  {"scaffold", 0.5f, true},   //
-      {"Mace", 0.139f, false},     {"Mace", 0.1401f, true},    // while held in place (kinematic)
+      {"IronBall", 0.999f, false}, {"IronBall", 1.0f, true},  // the comparison includes equality
+      {"Drone", 0.49f, false},     {"Drone", 0.5f, true},     //
+      {"scaffold", 0.49f, false},  {"scaffold", 0.5f, true},  //
+      {"Mace", 0.139f, false},     {"Mace", 0.1401f, true},   // while held in place (kinematic)
   };
   for (const Hit& h : hits) {
     SCOPED_TRACE(std::string(h.type) + " at " + std::to_string(h.factor));
@@ -124,7 +125,10 @@ TEST_F(ThrowableGimmicksTest, ABarrelGoesOffFromTwoSeventhsOfTheKillStrengthCoun
   struct Case {
     float own, other;
     bool explodes;
-  } cases[] = {{0.28f, 0.0f, false}, {2.0f / 7.0f, 0.0f, true}, {0.0f, 2.0f / 7.0f, true}, {0.15f, 0.14f, true},
+  } cases[] = {{0.28f, 0.0f, false},
+               {2.0f / 7.0f, 0.0f, true},
+               {0.0f, 2.0f / 7.0f, true},
+               {0.15f, 0.14f, true},
                {0.14f, 0.14f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.own) + " + " + std::to_string(c.other));

@@ -13,6 +13,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "stages/EnemySpawnRayWall.h"
+#include "stages/StageTargets.h"
 
 namespace wf {
 
@@ -37,19 +38,10 @@ void EndlessBattleSegment::Initialize(int segmentNo) {
   _isInitialize = true;
   _targethumanList.clear();
 
-  for (size_t i = 0; i < _targethumanhubList.size(); ++i) {
-    HumanHub* hub = _targethumanhubList[i].Get();
-    if (!hub) continue;
-    hub->Initialize(static_cast<int>(i));
-    Human* human = hub->GetActiveHuman();
-    if (!human) continue;
-    human->InitMaxHp(GetHumanHp(segmentNo));
-    human->Initialize();
-    _targethumanList.push_back(Ref<Human>(human));
-    if (Rigidbody* from = _rafConstraints.Get())
-      if (Rigidbody* body = human->GetRigidbody()) body->SetConstraints(from->constraints());
-  }
-  for (size_t i = 0; i < _HumanHandyList.size(); ++i) HoldHandy(i);
+  const int hp = GetHumanHp(segmentNo);
+  _targethumanList =
+      StageTargets::Gather(_targethumanhubList, _rafConstraints.Get(), [hp](Human& human) { human.InitMaxHp(hp); }, nullptr);
+  StageTargets::HoldProps(*this, _HumanHandyList, _targethumanList);
 
   const int gimmickKill = SaveDataManager::Store().GetInt("Gimmick_Kill", 1);
   GameDataManager::SetGimmickKill(_isGimmickKill && gimmickKill == 1);
@@ -64,31 +56,6 @@ void EndlessBattleSegment::Initialize(int segmentNo) {
   }
   _initializer.OnInitialize.Raise();
   _initializer.OnInitialize.Clear();
-}
-
-// The held object goes into enemy i's right hand and drops when its holder breaks.
-void EndlessBattleSegment::HoldHandy(size_t i) {
-  CatchableObj* prop = _HumanHandyList[i].Get();
-  if (!prop || i >= _targethumanList.size()) return;
-  Human* human = _targethumanList[i].Get();
-  if (!human) return;
-  Transform& t = prop->transform();
-  const glm::vec3 pos = t.localPosition();
-  const glm::vec3 euler = t.localEulerAngles();
-  if (HumanChild* hand = human->GetParts(HumanParts::handR)) t.SetParent(&hand->transform());
-  Ref<CatchableObj> propRef(prop);
-  human->AddOnBreakCallback(this, [this, propRef] {
-    CatchableObj* p = propRef.Get();
-    if (!p) return;
-    p->transform().SetParent(&transform());
-    Rigidbody* body = p->GetRigidbody() ? p->GetRigidbody() : p->GetComponent<Rigidbody>();
-    if (body) {
-      body->SetUseGravity(true);
-      body->SetIsKinematic(false);
-    }
-  });
-  t.SetLocalPosition(pos);
-  t.SetLocalEulerAngles(euler);
 }
 
 bool EndlessBattleSegment::isAllKill() {

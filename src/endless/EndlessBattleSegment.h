@@ -62,8 +62,6 @@ class EndlessBattleSegment : public Behaviour, public IHumanGetter, public IInit
   void Awake() override;
 
  private:
-  void HoldHandy(size_t i);
-
   std::string _stageId = "noName";
   bool _isGimmickKill = false;
   std::vector<Ref<HumanHub>> _targethumanhubList;

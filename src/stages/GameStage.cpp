@@ -14,6 +14,7 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
+#include "stages/StageTargets.h"
 #include "web/Player.h"
 
 namespace wf {
@@ -42,51 +43,15 @@ void GameStage::Initialize() {
   _isInitialize = true;
   _targethumanList.clear();
 
-  for (size_t i = 0; i < _targethumanhubList.size(); ++i) {
-    HumanHub* hub = _targethumanhubList[i].Get();
-    if (!hub) continue;
-    hub->Initialize(static_cast<int>(i));
-    Human* human = hub->GetActiveHuman();
-    if (!human) continue;
-    human->Initialize();
-    _targethumanList.push_back(Ref<Human>(human));
-    Ref<Human> ref(human);
+  _targethumanList = StageTargets::Gather(_targethumanhubList, _rafConstraints.Get(), nullptr, [this](Human& human) {
+    Ref<Human> ref(&human);
     // A break may be reported more than once; removing an absent human does nothing.
-    human->AddOnBreakCallback(this, [this, ref] {
+    human.AddOnBreakCallback(this, [this, ref] {
       auto it = std::find(_targethumanList.begin(), _targethumanList.end(), ref);
       if (it != _targethumanList.end()) _targethumanList.erase(it);
     });
-    if (Rigidbody* from = _rafConstraints.Get())
-      if (Rigidbody* body = human->GetRigidbody()) body->SetConstraints(from->constraints());
-  }
-
-  for (size_t i = 0; i < _HumanHandyList.size(); ++i) {
-    CatchableObj* prop = _HumanHandyList[i].Get();
-    if (!prop) continue;
-    if (i >= _targethumanList.size()) {
-      // More props than targets: the prop stays where the designer put it.
-      continue;
-    }
-    Human* human = _targethumanList[i].Get();
-    Transform& t = prop->transform();
-    glm::vec3 pos = t.localPosition();
-    glm::vec3 euler = t.localEulerAngles();
-    if (HumanChild* hand = human->GetParts(HumanParts::handR)) t.SetParent(&hand->transform());
-    Ref<CatchableObj> propRef(prop);
-    human->AddOnBreakCallback(this, [this, propRef] {
-      CatchableObj* p = propRef.Get();
-      if (!p) return;
-      p->transform().SetParent(&transform());
-      // A prop not initialised as a catchable yet has no body reference: take its own body.
-      Rigidbody* body = p->GetRigidbody() ? p->GetRigidbody() : p->GetComponent<Rigidbody>();
-      if (body) {
-        body->SetUseGravity(true);
-        body->SetIsKinematic(false);
-      }
-    });
-    t.SetLocalPosition(pos);
-    t.SetLocalEulerAngles(euler);
-  }
+  });
+  StageTargets::HoldProps(*this, _HumanHandyList, _targethumanList);
 
   _initializer.OnInitialize.Raise();
   _initializer.OnInitialize.Clear();

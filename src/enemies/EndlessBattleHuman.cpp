@@ -4,6 +4,7 @@
 #include "bodies/Human.h"
 #include "bodies/HumanHub.h"
 #include "bodies/Shield.h"
+#include "enemies/EnemyActionState.h"
 #include "enemies/HumanActiveAction.h"
 #include "foundation/GameDataManager.h"
 #include "foundation/InGameMainEventManager.h"
@@ -26,22 +27,13 @@ void EndlessBattleHuman::Describe(ComponentFields<EndlessBattleHuman>& f) {
 }
 
 void EndlessBattleHuman::Awake() {
-  HumanHub* hub = _humanHub.Get();
-  if (!hub) {
-    Log::Error("EndlessBattleHuman " + gameObject().name() + ": _humanHub is not set; the enemy never acts");
-    return;
-  }
-  hub->AddOnInitialize(this, [this] { Initialize(); });
+  EnemyActionState::HookHub(*this, "EndlessBattleHuman", _humanHub.Get(), [this] { Initialize(); });
 }
 
 void EndlessBattleHuman::Initialize() {
-  HumanHub* hub = _humanHub.Get();
-  Human* human = hub ? hub->GetActiveHuman() : nullptr;
+  Human* human = EnemyActionState::HubHuman(*this, "EndlessBattleHuman", _humanHub.Get());
   _human = Ref<Human>(human);
-  if (!human) {
-    Log::Error("EndlessBattleHuman " + gameObject().name() + ": the hub made no enemy");
-    return;
-  }
+  if (!human) return;
   human->AddOnBreakCallback(this, [this] {
     if (_isDead) return;
     _isDead = true;
@@ -59,16 +51,8 @@ void EndlessBattleHuman::Initialize() {
   if (ChildTrigger* look = _lookTrigger.Get())
     look->AddCallbackOnTriggerExit(this, [this](Collider&) { WithdrawAttack(); });
   human->AddOnDamage(this, [](float) {});
-  if (HumanActiveAction* action = _activeActionControllrer.Get()) {
-    action->SetHuman(human);
-    action->IniiializeUnique();
-  }
-  if (Shield* shield = _shield.Get()) {
-    shield->AddOnCatch(this, [this] { EnterGuard(); });
-    shield->AddOnCompleteGuardEnd(this, [this] { ChangeState(_beforState); });
-  }
-  human->AddCallbackOnFlinch(this, [this] { ChangeState(EndlessBattleHumanState::flinch); });
-  human->AddCallbackOnFlinchEnd(this, [this] { ChangeState(_beforState); });
+  _states.Wire(this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
+               [this](EndlessBattleHumanState state) { ChangeState(state); });
 }
 
 void EndlessBattleHuman::QueueAttack() {
@@ -95,37 +79,25 @@ void EndlessBattleHuman::HumanAttack() {
 }
 
 void EndlessBattleHuman::ChangeState(EndlessBattleHumanState state) {
-  if (state == _state) return;
-  HumanActiveAction* action = _activeActionControllrer.Get();
-  if (_state == EndlessBattleHumanState::ActiveAction && action) action->PauseUnique();
-  _beforState = _state;
-  _state = state;
+  if (state == _states.State()) return;
   if (state == EndlessBattleHumanState::attack) {
     _isAttack = true;
     _attackCounter = _attackTime;
   } else {
     _isAttack = false;
   }
-  if (state == EndlessBattleHumanState::ActiveAction && action) action->StartActiveAction();
-  if (state != EndlessBattleHumanState::guard)
-    if (Shield* shield = _shield.Get()) shield->CanselGuardEndTween();
+  _states.Change(state, _activeActionControllrer.Get(), _shield.Get());
 }
 
 void EndlessBattleHuman::EnterGuard() {
-  if (_state == EndlessBattleHumanState::guard) return;
-  if (_state == EndlessBattleHumanState::ActiveAction)
-    if (HumanActiveAction* action = _activeActionControllrer.Get()) action->PauseUnique();
-  _beforState = _state;
-  _state = EndlessBattleHumanState::guard;
-  _isAttack = false;
+  if (_states.EnterGuard(_activeActionControllrer.Get())) _isAttack = false;
 }
 
 Human* EndlessBattleHuman::GetHuman() const { return _human.Get(); }
 HumanActiveAction* EndlessBattleHuman::GetAction() const { return _activeActionControllrer.Get(); }
 
 bool EndlessBattleHuman::CanAct() const {
-  Human* human = _human.Get();
-  return human && human->IsGround() && !human->IsCatch() && !human->IsDead();
+  return EnemyActionState::CanAct(_human.Get());
 }
 
 void EndlessBattleHuman::Update() {
@@ -143,12 +115,12 @@ void EndlessBattleHuman::Update() {
     }
   }
   if (_AttackWait && !CanAct()) WithdrawAttack();
-  if (!result && _state == EndlessBattleHumanState::ActiveAction && CanAct())
+  if (!result && _states.State() == EndlessBattleHumanState::ActiveAction && CanAct())
     if (HumanActiveAction* action = _activeActionControllrer.Get()) action->UpdateActiveActionUnique();
 }
 
 void EndlessBattleHuman::FixedUpdate() {
-  if (GameDataManager::GetGameState() != GameState::result && _state == EndlessBattleHumanState::ActiveAction &&
+  if (GameDataManager::GetGameState() != GameState::result && _states.State() == EndlessBattleHumanState::ActiveAction &&
       CanAct())
     if (HumanActiveAction* action = _activeActionControllrer.Get()) action->FixedUpdateActiveActionUnique();
 }

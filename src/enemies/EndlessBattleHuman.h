@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/EndlessBattleHumanState.h"
+#include "enemies/EnemyActionState.h"
 #include "foundation/IPassTrigger.h"
 #include "foundation/InterfaceReference.h"
 #include "platform/anim/AnimatorController.h"
@@ -32,8 +33,8 @@ class EndlessBattleHuman : public Behaviour {
   void ChangeState(EndlessBattleHumanState state);
   // Run from the enemy's action-change wait list.
   void HumanAttack();
-  EndlessBattleHumanState State() const { return _state; }
-  EndlessBattleHumanState BeforState() const { return _beforState; }
+  EndlessBattleHumanState State() const { return _states.State(); }
+  EndlessBattleHumanState BeforState() const { return _states.Before(); }
   bool IsAttack() const { return _isAttack; }
   bool IsAttackWait() const { return _AttackWait; }
   float AttackCounter() const { return _attackCounter; }
@@ -69,8 +70,7 @@ class EndlessBattleHuman : public Behaviour {
   bool _AttackWait = false;
   CallbackList<>::Id _attackWaitId{};
   float _attackCounter = 0;
-  EndlessBattleHumanState _state = EndlessBattleHumanState::idle;
-  EndlessBattleHumanState _beforState = EndlessBattleHumanState::idle;
+  EnemyActionState _states;
 };
 
 }  // namespace wf

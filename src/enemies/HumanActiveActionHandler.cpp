@@ -3,6 +3,7 @@
 #include "bodies/Human.h"
 #include "bodies/HumanHub.h"
 #include "bodies/Shield.h"
+#include "enemies/EnemyActionState.h"
 #include "enemies/HumanActiveAction.h"
 #include "foundation/GameDataManager.h"
 #include "platform/log/Log.h"
@@ -18,22 +19,13 @@ void HumanActiveActionHandler::Describe(ComponentFields<HumanActiveActionHandler
 }
 
 void HumanActiveActionHandler::Awake() {
-  HumanHub* hub = _humanHub.Get();
-  if (!hub) {
-    Log::Error("HumanActiveActionHandler " + gameObject().name() + ": _humanHub is not set; the enemy never acts");
-    return;
-  }
-  hub->AddOnInitialize(this, [this] { Initialize(); });
+  EnemyActionState::HookHub(*this, "HumanActiveActionHandler", _humanHub.Get(), [this] { Initialize(); });
 }
 
 void HumanActiveActionHandler::Initialize() {
-  HumanHub* hub = _humanHub.Get();
-  Human* human = hub ? hub->GetActiveHuman() : nullptr;
+  Human* human = EnemyActionState::HubHuman(*this, "HumanActiveActionHandler", _humanHub.Get());
   _human = Ref<Human>(human);
-  if (!human) {
-    Log::Error("HumanActiveActionHandler " + gameObject().name() + ": the hub made no enemy");
-    return;
-  }
+  if (!human) return;
   // Stage shields are strapped on during the enemy's own initialisation, which comes later.
   _shield = Ref<Shield>(human->GetHaveShield());
   human->AddOnBreakCallback(this, [this] { _isDead = true; });
@@ -43,47 +35,27 @@ void HumanActiveActionHandler::Initialize() {
         h->AddActionChangeWaitCallBack(this, [this] { ChangeState(EndlessBattleHumanState::ActiveAction); });
     });
   }
-  if (HumanActiveAction* action = _activeActionControllrer.Get()) {
-    action->SetHuman(human);
-    action->IniiializeUnique();
-  }
-  if (Shield* shield = _shield.Get()) {
-    shield->AddOnCatch(this, [this] { EnterGuard(); });
-    shield->AddOnCompleteGuardEnd(this, [this] { ChangeState(_beforState); });
-  }
-  human->AddCallbackOnFlinch(this, [this] { ChangeState(EndlessBattleHumanState::flinch); });
-  human->AddCallbackOnFlinchEnd(this, [this] { ChangeState(_beforState); });
+  _states.Wire(this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
+               [this](EndlessBattleHumanState state) { ChangeState(state); });
 }
 
 void HumanActiveActionHandler::ChangeState(EndlessBattleHumanState state) {
-  if (state == _state) return;
-  HumanActiveAction* action = _activeActionControllrer.Get();
-  if (_state == EndlessBattleHumanState::ActiveAction && action) action->PauseUnique();
-  _beforState = _state;
-  _state = state;
-  if (state == EndlessBattleHumanState::ActiveAction && action) action->StartActiveAction();
-  if (state != EndlessBattleHumanState::guard)
-    if (Shield* shield = _shield.Get()) shield->CanselGuardEndTween();
+  _states.Change(state, _activeActionControllrer.Get(), _shield.Get());
 }
 
 void HumanActiveActionHandler::EnterGuard() {
-  if (_state == EndlessBattleHumanState::guard) return;
-  if (_state == EndlessBattleHumanState::ActiveAction)
-    if (HumanActiveAction* action = _activeActionControllrer.Get()) action->PauseUnique();
-  _beforState = _state;
-  _state = EndlessBattleHumanState::guard;
+  _states.EnterGuard(_activeActionControllrer.Get());
 }
 
 Human* HumanActiveActionHandler::GetHuman() const { return _human.Get(); }
 HumanActiveAction* HumanActiveActionHandler::GetAction() const { return _activeActionControllrer.Get(); }
 
 bool HumanActiveActionHandler::CanAct() const {
-  Human* human = _human.Get();
-  return human && human->IsGround() && !human->IsCatch() && !human->IsDead();
+  return EnemyActionState::CanAct(_human.Get());
 }
 
 bool HumanActiveActionHandler::Stepping() const {
-  return GameDataManager::GetGameState() != GameState::result && _state == EndlessBattleHumanState::ActiveAction &&
+  return GameDataManager::GetGameState() != GameState::result && _states.State() == EndlessBattleHumanState::ActiveAction &&
          CanAct() && _activeActionControllrer;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemies/EndlessBattleHumanState.h"
+#include "enemies/EnemyActionState.h"
 #include "foundation/IEventTrigger.h"
 #include "foundation/InterfaceReference.h"
 #include "platform/scene/Behaviour.h"
@@ -23,8 +24,8 @@ class HumanActiveActionHandler : public Behaviour {
  public:
   void Initialize();
   void ChangeState(EndlessBattleHumanState state);
-  EndlessBattleHumanState State() const { return _state; }
-  EndlessBattleHumanState BeforState() const { return _beforState; }
+  EndlessBattleHumanState State() const { return _states.State(); }
+  EndlessBattleHumanState BeforState() const { return _states.Before(); }
   bool IsDead() const { return _isDead; }
   Human* GetHuman() const;
   HumanActiveAction* GetAction() const;
@@ -49,8 +50,7 @@ class HumanActiveActionHandler : public Behaviour {
   Ref<Shield> _shield;
   Ref<Human> _human;
   bool _isDead = false;
-  EndlessBattleHumanState _state = EndlessBattleHumanState::idle;
-  EndlessBattleHumanState _beforState = EndlessBattleHumanState::idle;
+  EnemyActionState _states;
 };
 
 }  // namespace wf

@@ -32,61 +32,28 @@
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
 
-// The log lines written while fn runs.
-template <class F>
-std::string CaptureLog(F&& fn) {
-  Log::SetEchoToStderr(true);
-  testing::internal::CaptureStderr();
-  fn();
-  std::string out = testing::internal::GetCapturedStderr();
-  Log::SetEchoToStderr(false);
-  return out;
-}
-
 class EndlessScene : public ::testing::Test {
  protected:
-  static constexpr float DT = 1.0f / 60.0f;
-
   void SetUp() override {
-    GameDataManager::ResetForTests();
     EndlessBattleSubManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    store.SetInt("Level_Bundle", 0);
-    store.SetInt("Aim_ON", 0);
-    store.SetInt("currentStage", 0);
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
-    for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
+    BeginStore(store);
+    StoreFreshStart(store);
+    db = LoadShippedAssets();
   }
   // Opens the game scene (after the test has stored what start-up reads).
   void Open() {
     world = std::make_unique<World>(db.get());
-    input = &world->AddSystem<PointerInput>();
-    world->AddSystem<UIEventSystem>(*world);
-    world->AddSystem<PhysicsWorld>(Layers::Table());
-    world->AddSystem<NullRenderer>(540, 960);
-    world->AddSystem<TweenScheduler>();
-    ServicesConfig sc;
-    sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
-    sc.settings = &store.All();
-    sc.hapticDevice = false;
-    sc.uiLayer = Layers::NameToLayer("UI");
-    world->AddSystem<Services>(sc);
-    world->AddSystem<AudioSystem>(true);
-    ASSERT_TRUE(world->LoadSceneNow("game"));
-    Seconds(0.5f);
-    igm = InGameManager::instance();
-    ASSERT_NE(igm, nullptr);
-    ASSERT_TRUE(igm->IsInitialize());
+    input = &AddGameSystems(*world, store);
+    ASSERT_NO_FATAL_FAILURE(OpenGameScene(*world, FramesIn(0.5f), igm));
   }
   void TearDown() override {
     world.reset();
     EndlessBattleSubManager::ResetForTests();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
 
   void AddTemplate(const std::string& name, const std::string& json) {
@@ -94,10 +61,8 @@ class EndlessScene : public ::testing::Test {
     db->AddPrefabFromText(name, json, errors);
     for (auto& e : errors) ADD_FAILURE() << e;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(DT);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
+  void Frames(int n) { StepFrames(*world, n); }
+  void Seconds(float s) { Frames(FramesIn(s)); }
   void Tap(glm::vec2 at) {
     input->Feed({PointerAction::Down, at.x, at.y});
     Frames(1);

@@ -24,11 +24,11 @@
 #include "stages/StageManager.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
 // Index of the ledge gunmen in bundle 0 (other stages come and go around it).
 const int GUNMEN_STAGE = [] {
   auto bundles = test::Bundles();
@@ -40,40 +40,18 @@ const int GUNMEN_STAGE = [] {
 class ArmedStageScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    store.SetInt("Level_Bundle", 0);
-    store.SetInt("Aim_ON", 0);
-    store.SetInt("currentStage", GUNMEN_STAGE);
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
-    for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
+    BeginStore(store);
+    StoreFreshStart(store, GUNMEN_STAGE);
+    db = LoadShippedAssets();
     world = std::make_unique<World>(db.get());
-    world->AddSystem<PointerInput>();
-    world->AddSystem<UIEventSystem>(*world);
-    world->AddSystem<PhysicsWorld>(Layers::Table());
-    world->AddSystem<NullRenderer>(540, 960);
-    world->AddSystem<TweenScheduler>();
-    ServicesConfig sc;
-    sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
-    sc.settings = &store.All();
-    sc.hapticDevice = false;
-    sc.uiLayer = Layers::NameToLayer("UI");
-    world->AddSystem<Services>(sc);
-    world->AddSystem<AudioSystem>(true);
-    ASSERT_TRUE(world->LoadSceneNow("game"));
-    Frames(2);
-    igm = InGameManager::instance();
-    ASSERT_NE(igm, nullptr);
+    AddGameSystems(*world, store);
+    ASSERT_NO_FATAL_FAILURE(OpenGameScene(*world, 2, igm, false));
   }
   void TearDown() override {
     world.reset();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(DT);
-  }
+  void Frames(int n) { StepFrames(*world, n); }
   GameStage* Stage() const { return igm->GetStageManager()->GetCurrentStage(); }
 
   SettingsStore store{""};

@@ -21,6 +21,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
+#include "support/GameScene.h"
 #include "web/Player.h"
 
 namespace wf::test {
@@ -40,7 +41,7 @@ class EventsProbe : public Behaviour, public InGameMainEventManager {
 class EnemyWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    LoadShippedLayers();
     GameDataManager::ResetForTests();
     GameDataManager::SetGameMode(GameMode::main);
     GameDataManager::SetGameState(GameState::main);
@@ -67,8 +68,7 @@ class EnemyWorld : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Frame(FRAME);

@@ -23,28 +23,21 @@
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 #include "web/InGameManager.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
 
 class GameSceneFixture : public ::testing::Test {
  protected:
-  static constexpr float DT = 1.0f / 60.0f;
-
   void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    store.SetInt("Level_Bundle", 0);
-    store.SetInt("Aim_ON", 0);
-    store.SetInt("currentStage", 0);
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
-    for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
+    BeginStore(store);
+    StoreFreshStart(store);
+    db = LoadShippedAssets();
     Start();
   }
   void TearDown() override {
     world.reset();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
 
   // A new world and scene on the same store (the stored values survive, the hub is reset).
@@ -54,10 +47,8 @@ class GameSceneFixture : public ::testing::Test {
     Start();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(DT);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
+  void Frames(int n) { StepFrames(*world, n); }
+  void Seconds(float s) { Frames(FramesIn(s)); }
 
   GameObject* Find(const std::string& path) const {
     GameObject* o = world->Find(path);
@@ -107,24 +98,8 @@ class GameSceneFixture : public ::testing::Test {
  private:
   void Start() {
     world = std::make_unique<World>(db.get());
-    input = &world->AddSystem<PointerInput>();
-    world->AddSystem<UIEventSystem>(*world);
-    world->AddSystem<PhysicsWorld>(Layers::Table());
-    world->AddSystem<NullRenderer>(540, 960);
-    world->AddSystem<TweenScheduler>();
-    world->AddSystem<TemplatePictures>();
-    ServicesConfig sc;
-    sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
-    sc.settings = &store.All();
-    sc.hapticDevice = false;
-    sc.uiLayer = Layers::NameToLayer("UI");
-    world->AddSystem<Services>(sc);
-    world->AddSystem<AudioSystem>(true);
-    ASSERT_TRUE(world->LoadSceneNow("game"));
-    Seconds(0.5f);
-    igm = InGameManager::instance();
-    ASSERT_NE(igm, nullptr);
-    ASSERT_TRUE(igm->IsInitialize());
+    input = &AddGameSystems(*world, store, true);
+    ASSERT_NO_FATAL_FAILURE(OpenGameScene(*world, FramesIn(0.5f), igm));
   }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/ui/UIPainter.h"
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
+#include "support/GameScene.h"
 #include "ui/StageFeedback.h"
 #include "ui/StageFeedbackView.h"
 
@@ -40,7 +41,7 @@ struct CountingPainter : UIPainter {
 class StageFeedbackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    test::LoadShippedLayers();
     db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
     db->LoadAll(false);
   }
@@ -49,9 +50,8 @@ class StageFeedbackTest : public ::testing::Test {
     db = nullptr;
   }
   void SetUp() override {
-    GameDataManager::ResetForTests();
+    test::BeginStore(store);
     GameDataManager::SetGameMode(GameMode::main);
-    SettingsStore::SetCurrent(&store);
     store.SetInt("currentStage", 11);
     world = std::make_unique<World>(db);
     world->AddSystem<TweenScheduler>();
@@ -67,8 +67,7 @@ class StageFeedbackTest : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    test::EndStore();
   }
   GameStage* LoadStage(const char* name) {
     GameObject* obj = world->Instantiate(*db->FindPrefab(name));

@@ -12,31 +12,17 @@
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
-
-// The log lines written while fn runs.
-template <class F>
-std::string CaptureLog(F&& fn) {
-  Log::SetEchoToStderr(true);
-  testing::internal::CaptureStderr();
-  fn();
-  std::string out = testing::internal::GetCapturedStderr();
-  Log::SetEchoToStderr(false);
-  return out;
-}
 
 class StageWorldTest : public ::testing::Test {
  protected:
   StageWorldTest() : world(&db) { world.AddSystem<TweenScheduler>(); }
-  void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-  }
+  void SetUp() override { BeginStore(store); }
   void TearDown() override {
     world.Clear();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
 
   std::shared_ptr<const Prefab> AddTemplate(const std::string& name, const std::string& json) {

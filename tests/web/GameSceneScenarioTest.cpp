@@ -26,53 +26,29 @@
 #include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
-
 class GameSceneScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    store.SetInt("Level_Bundle", 0);
-    store.SetInt("Aim_ON", 0);
-    store.SetInt("currentStage", 0);
-    const std::string assets = WEBFLING_SOURCE_ASSETS;
-    Layers::SetTable(LayerTable::FromFile(assets + "/layers.json"));
-    db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
-    for (auto& e : db->LoadAll(false)) ADD_FAILURE() << e;
+    BeginStore(store);
+    StoreFreshStart(store);
+    db = LoadShippedAssets();
     world = std::make_unique<World>(db.get());
-    input = &world->AddSystem<PointerInput>();
-    world->AddSystem<UIEventSystem>(*world);
-    world->AddSystem<PhysicsWorld>(Layers::Table());
-    world->AddSystem<NullRenderer>(540, 960);
-    world->AddSystem<TweenScheduler>();
-    ServicesConfig sc;
-    sc.defaultsFile = assets + "/services.json";
-    sc.settings = &store.All();
-    sc.hapticDevice = false;
-    sc.uiLayer = Layers::NameToLayer("UI");
-    world->AddSystem<Services>(sc);
-    world->AddSystem<AudioSystem>(true);
-    ASSERT_TRUE(world->LoadSceneNow("game"));
-    Seconds(0.5f);  // start-up, the stage-start invincibility, the enemy settles
-    igm = InGameManager::instance();
-    ASSERT_NE(igm, nullptr);
-    ASSERT_TRUE(igm->IsInitialize());
+    input = &AddGameSystems(*world, store);
+    // Start-up, the stage-start invincibility, the enemy settles.
+    ASSERT_NO_FATAL_FAILURE(OpenGameScene(*world, FramesIn(0.5f), igm));
   }
   void TearDown() override {
     world.reset();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    EndStore();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(DT);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
+  void Frames(int n) { StepFrames(*world, n); }
+  void Seconds(float s) { Frames(FramesIn(s)); }
   GameStage* Stage() const { return igm->GetStageManager()->GetCurrentStage(); }
   Human* LiveTarget() const {
     std::vector<Human*> humans;

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIButton.h"
+#include "support/GameScene.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "services/StatbookManager.h"
@@ -95,9 +96,8 @@ void AddPrefab(AssetDatabase& db, const std::string& name, const std::string& js
 }  // namespace
 
 InGameScene::InGameScene(const InGameSceneOptions& options) {
-  GameDataManager::ResetForTests();
-  SettingsStore::SetCurrent(&store);
-  Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+  BeginStore(store);
+  LoadShippedLayers();
 
   db = std::make_unique<AssetDatabase>(WEBFLING_SOURCE_ASSETS);
   if (options.gameAssets)
@@ -129,8 +129,7 @@ InGameScene::InGameScene(const InGameSceneOptions& options) {
 
 InGameScene::~InGameScene() {
   world.reset();
-  SettingsStore::SetCurrent(nullptr);
-  GameDataManager::ResetForTests();
+  EndStore();
 }
 
 void InGameScene::Initialize() { igm->Initialize(); }

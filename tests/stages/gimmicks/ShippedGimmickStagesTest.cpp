@@ -16,6 +16,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "stages/GameStage.h"
+#include "support/GameScene.h"
 #include "stages/gimmicks/BomBarret.h"
 #include "stages/gimmicks/Crab.h"
 #include "stages/gimmicks/GimmickMagma.h"
@@ -27,7 +28,7 @@ namespace {
 class ShippedGimmickStagesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    test::LoadShippedLayers();
     db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
     db->LoadAll(false);
   }
@@ -36,16 +37,14 @@ class ShippedGimmickStagesTest : public ::testing::Test {
     db = nullptr;
   }
   void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
+    test::BeginStore(store);
     store.SetInt("Gimmick_Kill", 1);
     world.AddSystem<TweenScheduler>();
     world.AddSystem<PhysicsWorld>();
   }
   void TearDown() override {
     world.Clear();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
+    test::EndStore();
   }
   GameStage* Load(const char* name, bool gimmickKill = true) {
     auto prefab = db->FindPrefab(name);

@@ -38,17 +38,8 @@ struct CountingPainter : UIPainter {
   int Count(const std::string& t) const { return static_cast<int>(std::count(texts.begin(), texts.end(), t)); }
 };
 
-class StageFeedbackTest : public ::testing::Test {
+class StageFeedbackTest : public test::ShippedAssetsSuite {
  protected:
-  static void SetUpTestSuite() {
-    test::LoadShippedLayers();
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
   void SetUp() override {
     test::BeginStore(store);
     GameDataManager::SetGameMode(GameMode::main);
@@ -92,7 +83,6 @@ class StageFeedbackTest : public ::testing::Test {
     return most;
   }
 
-  static inline AssetDatabase* db = nullptr;
   SettingsStore store{""};
   std::unique_ptr<World> world;
   GameObject* feedbackObject = nullptr;

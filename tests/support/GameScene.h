@@ -65,6 +65,22 @@ inline std::unique_ptr<AssetDatabase> LoadShippedAssets() {
   return db;
 }
 
+// A suite on the shipped layers and assets, loaded once for all its tests (`db`).
+class ShippedAssetsSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LoadShippedLayers();
+    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
+    db->LoadAll(false);
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    db = nullptr;
+  }
+
+  static inline AssetDatabase* db = nullptr;
+};
+
 // The systems the game runs with, headless, reading `store`; `pictures` adds the template
 // pictures the screens draw. Returns the pointer input.
 inline PointerInput& AddGameSystems(World& world, SettingsStore& store, bool pictures = false) {

@@ -25,17 +25,8 @@
 namespace wf {
 namespace {
 
-class ShippedGimmickStagesTest : public ::testing::Test {
+class ShippedGimmickStagesTest : public test::ShippedAssetsSuite {
  protected:
-  static void SetUpTestSuite() {
-    test::LoadShippedLayers();
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
   void SetUp() override {
     test::BeginStore(store);
     store.SetInt("Gimmick_Kill", 1);
@@ -68,7 +59,6 @@ class ShippedGimmickStagesTest : public ::testing::Test {
     return out;
   }
 
-  static inline AssetDatabase* db = nullptr;
   SettingsStore store{""};
   World world{db};
   int clears = 0;

@@ -39,8 +39,8 @@ void EndlessBattleSegment::Initialize(int segmentNo) {
   _targethumanList.clear();
 
   const int hp = GetHumanHp(segmentNo);
-  _targethumanList =
-      StageTargets::Gather(_targethumanhubList, _rafConstraints.Get(), [hp](Human& human) { human.InitMaxHp(hp); }, nullptr);
+  _targethumanList = StageTargets::Gather(
+      _targethumanhubList, _rafConstraints.Get(), [hp](Human& human) { human.InitMaxHp(hp); }, nullptr);
   StageTargets::HoldProps(*this, _HumanHandyList, _targethumanList);
 
   const int gimmickKill = SaveDataManager::Store().GetInt("Gimmick_Kill", 1);

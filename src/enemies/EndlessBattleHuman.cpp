@@ -51,8 +51,9 @@ void EndlessBattleHuman::Initialize() {
   if (ChildTrigger* look = _lookTrigger.Get())
     look->AddCallbackOnTriggerExit(this, [this](Collider&) { WithdrawAttack(); });
   human->AddOnDamage(this, [](float) {});
-  _states.Wire(this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
-               [this](EndlessBattleHumanState state) { ChangeState(state); });
+  _states.Wire(
+      this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
+      [this](EndlessBattleHumanState state) { ChangeState(state); });
 }
 
 void EndlessBattleHuman::QueueAttack() {
@@ -96,9 +97,7 @@ void EndlessBattleHuman::EnterGuard() {
 Human* EndlessBattleHuman::GetHuman() const { return _human.Get(); }
 HumanActiveAction* EndlessBattleHuman::GetAction() const { return _activeActionControllrer.Get(); }
 
-bool EndlessBattleHuman::CanAct() const {
-  return EnemyActionState::CanAct(_human.Get());
-}
+bool EndlessBattleHuman::CanAct() const { return EnemyActionState::CanAct(_human.Get()); }
 
 void EndlessBattleHuman::Update() {
   const bool result = GameDataManager::GetGameState() == GameState::result;
@@ -120,8 +119,8 @@ void EndlessBattleHuman::Update() {
 }
 
 void EndlessBattleHuman::FixedUpdate() {
-  if (GameDataManager::GetGameState() != GameState::result && _states.State() == EndlessBattleHumanState::ActiveAction &&
-      CanAct())
+  if (GameDataManager::GetGameState() != GameState::result &&
+      _states.State() == EndlessBattleHumanState::ActiveAction && CanAct())
     if (HumanActiveAction* action = _activeActionControllrer.Get()) action->FixedUpdateActiveActionUnique();
 }
 

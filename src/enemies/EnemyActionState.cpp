@@ -27,7 +27,8 @@ bool EnemyActionState::EnterGuard(HumanActiveAction* action) {
 }
 
 void EnemyActionState::Wire(Object* owner, Human& human, HumanActiveAction* action, Shield* shield,
-                            std::function<void()> guard, std::function<void(EndlessBattleHumanState)> change) const {
+                            std::function<void()> guard,
+                            std::function<void(EndlessBattleHumanState)> change) const {
   if (action) {
     action->SetHuman(&human);
     action->IniiializeUnique();

@@ -35,28 +35,25 @@ void HumanActiveActionHandler::Initialize() {
         h->AddActionChangeWaitCallBack(this, [this] { ChangeState(EndlessBattleHumanState::ActiveAction); });
     });
   }
-  _states.Wire(this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
-               [this](EndlessBattleHumanState state) { ChangeState(state); });
+  _states.Wire(
+      this, *human, _activeActionControllrer.Get(), _shield.Get(), [this] { EnterGuard(); },
+      [this](EndlessBattleHumanState state) { ChangeState(state); });
 }
 
 void HumanActiveActionHandler::ChangeState(EndlessBattleHumanState state) {
   _states.Change(state, _activeActionControllrer.Get(), _shield.Get());
 }
 
-void HumanActiveActionHandler::EnterGuard() {
-  _states.EnterGuard(_activeActionControllrer.Get());
-}
+void HumanActiveActionHandler::EnterGuard() { _states.EnterGuard(_activeActionControllrer.Get()); }
 
 Human* HumanActiveActionHandler::GetHuman() const { return _human.Get(); }
 HumanActiveAction* HumanActiveActionHandler::GetAction() const { return _activeActionControllrer.Get(); }
 
-bool HumanActiveActionHandler::CanAct() const {
-  return EnemyActionState::CanAct(_human.Get());
-}
+bool HumanActiveActionHandler::CanAct() const { return EnemyActionState::CanAct(_human.Get()); }
 
 bool HumanActiveActionHandler::Stepping() const {
-  return GameDataManager::GetGameState() != GameState::result && _states.State() == EndlessBattleHumanState::ActiveAction &&
-         CanAct() && _activeActionControllrer;
+  return GameDataManager::GetGameState() != GameState::result &&
+         _states.State() == EndlessBattleHumanState::ActiveAction && CanAct() && _activeActionControllrer;
 }
 
 void HumanActiveActionHandler::Update() {

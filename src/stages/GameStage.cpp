@@ -43,14 +43,15 @@ void GameStage::Initialize() {
   _isInitialize = true;
   _targethumanList.clear();
 
-  _targethumanList = StageTargets::Gather(_targethumanhubList, _rafConstraints.Get(), nullptr, [this](Human& human) {
-    Ref<Human> ref(&human);
-    // A break may be reported more than once; removing an absent human does nothing.
-    human.AddOnBreakCallback(this, [this, ref] {
-      auto it = std::find(_targethumanList.begin(), _targethumanList.end(), ref);
-      if (it != _targethumanList.end()) _targethumanList.erase(it);
-    });
-  });
+  _targethumanList =
+      StageTargets::Gather(_targethumanhubList, _rafConstraints.Get(), nullptr, [this](Human& human) {
+        Ref<Human> ref(&human);
+        // A break may be reported more than once; removing an absent human does nothing.
+        human.AddOnBreakCallback(this, [this, ref] {
+          auto it = std::find(_targethumanList.begin(), _targethumanList.end(), ref);
+          if (it != _targethumanList.end()) _targethumanList.erase(it);
+        });
+      });
   StageTargets::HoldProps(*this, _HumanHandyList, _targethumanList);
 
   _initializer.OnInitialize.Raise();

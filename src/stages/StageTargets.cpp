@@ -29,7 +29,8 @@ std::vector<Ref<Human>> Gather(const std::vector<Ref<HumanHub>>& hubs, Rigidbody
   return made;
 }
 
-void HoldProps(Component& owner, const std::vector<Ref<CatchableObj>>& props, const std::vector<Ref<Human>>& holders) {
+void HoldProps(Component& owner, const std::vector<Ref<CatchableObj>>& props,
+               const std::vector<Ref<Human>>& holders) {
   for (size_t i = 0; i < props.size() && i < holders.size(); ++i) {
     CatchableObj* prop = props[i].Get();
     Human* human = holders[i].Get();

@@ -25,7 +25,8 @@ std::vector<Ref<Human>> Gather(const std::vector<Ref<HumanHub>>& hubs, Rigidbody
 
 // Puts prop i into enemy i's right hand (a prop with no enemy stays where the designer put it);
 // when its holder breaks it drops back under `owner` with gravity on.
-void HoldProps(Component& owner, const std::vector<Ref<CatchableObj>>& props, const std::vector<Ref<Human>>& holders);
+void HoldProps(Component& owner, const std::vector<Ref<CatchableObj>>& props,
+               const std::vector<Ref<Human>>& holders);
 
 }  // namespace StageTargets
 }  // namespace wf

@@ -29,10 +29,10 @@
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
+#include "support/GameScene.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"
-#include "support/GameScene.h"
 
 namespace wf::test {
 

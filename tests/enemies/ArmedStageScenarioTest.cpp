@@ -22,9 +22,9 @@
 #include "platform/ui/UIEventSystem.h"
 #include "stages/GameStage.h"
 #include "stages/StageManager.h"
+#include "support/GameScene.h"
 #include "web/InGameManager.h"
 #include "web/Player.h"
-#include "support/GameScene.h"
 
 namespace wf::test {
 namespace {

@@ -22,8 +22,8 @@
 #include "platform/tween/TweenScheduler.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
-#include "web/InGameManager.h"
 #include "support/GameScene.h"
+#include "web/InGameManager.h"
 
 namespace wf::test {
 

@@ -23,10 +23,10 @@
 #include "platform/ui/UIRect.h"
 #include "stages/GameStage.h"
 #include "stages/StageManager.h"
+#include "support/GameScene.h"
 #include "ui/CustomButton.h"
 #include "ui/InGameUIManager.h"
 #include "web/InGameManager.h"
-#include "support/GameScene.h"
 
 namespace wf::test {
 namespace {

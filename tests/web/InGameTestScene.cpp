@@ -9,10 +9,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIButton.h"
-#include "support/GameScene.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "services/StatbookManager.h"
+#include "support/GameScene.h"
 
 namespace wf::test {
 

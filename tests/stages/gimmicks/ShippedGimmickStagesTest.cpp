@@ -16,11 +16,11 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
 #include "stages/GameStage.h"
-#include "support/GameScene.h"
 #include "stages/gimmicks/BomBarret.h"
 #include "stages/gimmicks/Crab.h"
 #include "stages/gimmicks/GimmickMagma.h"
 #include "stages/gimmicks/RepeatableMove.h"
+#include "support/GameScene.h"
 
 namespace wf {
 namespace {

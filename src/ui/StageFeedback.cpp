@@ -79,9 +79,9 @@ void StageFeedback::OnBreak(Human& human) {
 }
 
 void StageFeedback::SetFlash(Human& human, float amount) {
-  std::vector<Drawable*> parts;
-  human.gameObject().GetComponentsInChildren(parts, true);
-  for (Drawable* d : parts) d->SetFlash(amount);
+  _drawScratch.clear();  // kept between frames, as _scratch
+  human.gameObject().GetComponentsInChildren(_drawScratch, true);
+  for (Drawable* d : _drawScratch) d->SetFlash(amount);
 }
 
 void StageFeedback::Advance(float dt) {

@@ -10,7 +10,7 @@
 // reported on its own ("settling").
 //
 //   game_bench [--frames N] [--swap-every FRAMES] [--seed S] [--trace-frame F (negative: every frame from -F on)]
-//              [--window 1] [--trace-big BYTES]
+//              [--window 1] [--trace-big BYTES] [--trace-steady 1 (every frame expected to be steady)]
 #include <execinfo.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
   long traceFrame = 0;
   bool window = false;
   size_t traceBig = 0;
+  bool traceSteady = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames"))
       frames = std::atol(argv[i + 1]);
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
       seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--trace-frame"))
       traceFrame = std::atol(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--trace-steady"))
+      traceSteady = std::atoi(argv[i + 1]) != 0;
     else if (!std::strcmp(argv[i], "--trace-big"))
       traceBig = static_cast<size_t>(std::atol(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--window"))
@@ -237,15 +240,19 @@ int main(int argc, char** argv) {
         if (inGame) inGame->UndoInGame();
         ++swapCount;
       }
-      g_trace = f == traceFrame || (traceFrame < 0 && -traceFrame <= f);
+      g_trace = f == traceFrame || (traceFrame < 0 && -traceFrame <= f) ||
+                (traceSteady && !swap && sinceSwap >= SETTLE_FRAMES);
       if (g_trace) std::fprintf(stderr, "##frame %ld\n", f);
       session.StepOnce();
+      const bool tracedFrame = g_trace;
       g_trace = false;
       const double spent = std::chrono::duration<double>(Clock::now() - start).count();
       const double bullet = physics->bulletSeconds() - bulletBefore;
       const long allocs = g_allocations.load(std::memory_order_relaxed) - allocsBefore;
       // The game's own stage changes (a clear, the bot's undo) count as swaps too.
       if (stages && stages->GetCurrentStage() != stageBefore) swap = true;
+      if (tracedFrame)
+        std::fprintf(stderr, "##was %s\n", swap ? "swap" : sinceSwap < SETTLE_FRAMES ? "settling" : "steady");
       if (swap) {
         swaps.Add(spent, bullet, allocs);
         sinceSwap = 0;

@@ -43,18 +43,20 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   Camera* camera = Camera::Main(_world);
   if (!stage || !camera) return false;
   const glm::vec2 size = ScreenSize();
-  std::vector<glm::vec2> targets;  // one on-screen part of each live target
-  size_t shooters = 0;             // how many of them, at the front, are gunmen
-  std::vector<Human*> order;
-  for (int i = 0; i < stage->GetHumanNum(); ++i)
-    if (Human* h = stage->GetHuman(i); h && !h->IsDead()) order.push_back(h);
-  // Gunmen first; told to ignore them, the bot leaves them alone (their bullets land).
-  if (_ignoreShooters)
-    order.erase(
-        std::remove_if(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); }),
-        order.end());
-  else
-    std::stable_partition(order.begin(), order.end(), [](Human* h) { return ArmedEnemyScout::IsShooter(*h); });
+  // Both lists are kept between polls, so a poll takes no memory.
+  std::vector<glm::vec2>& targets = _targets;  // one on-screen part of each live target
+  targets.clear();
+  size_t shooters = 0;  // how many of them, at the front, are gunmen
+  std::vector<Human*>& order = _order;
+  order.clear();
+  // Gunmen first, each group in stage order; told to ignore them, the bot leaves them alone
+  // (their bullets land).
+  for (bool gunmen : {true, false}) {
+    if (gunmen && _ignoreShooters) continue;
+    for (int i = 0; i < stage->GetHumanNum(); ++i)
+      if (Human* h = stage->GetHuman(i); h && !h->IsDead() && ArmedEnemyScout::IsShooter(*h) == gunmen)
+        order.push_back(h);
+  }
   for (Human* h : order) {
     std::optional<glm::vec2> best;
     for (HumanParts part : {HumanParts::body, HumanParts::waist, HumanParts::head}) {

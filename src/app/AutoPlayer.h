@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,7 @@
 
 namespace wf {
 
+class Human;
 class World;
 
 class AutoPlayer final : public PointerSource {
@@ -54,6 +56,8 @@ class AutoPlayer final : public PointerSource {
   std::optional<glm::vec2> _aim;  // a point to fling toward, set by the gimmick tactics
   int _bulletCatches = 0;
   bool _ignoreShooters = false;
+  std::vector<Human*> _order;  // PickThrow's lists, kept for their room
+  std::vector<glm::vec2> _targets;
 };
 
 }  // namespace wf

@@ -71,6 +71,7 @@ void Human::PlayEffect(const glm::vec3& position, int type) {
 void Human::StartUnique() {
   _look.Start();
   _stayObjectDic.clear();
+  _stayObjectDic.reserve(16);  // taken at the stage's start, not at the first touches in play
   if (ChildTrigger* trigger = _visibleEventTrigger.Get()) {
     trigger->AddOnBecameVisible(this, [this] { _isVisible = true; });
     trigger->AddOnBecameInVisible(this, [this] { _isVisible = false; });

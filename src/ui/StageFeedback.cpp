@@ -54,8 +54,11 @@ void StageFeedback::OnStageChanged(GameStage* stage) {
 // Every enemy of the stage, targets or not: each break is a kill moment.
 void StageFeedback::WatchHumans(GameStage& stage) {
   _scratch.clear();  // kept between frames: no allocation once it has grown
-  stage.gameObject().GetComponentsInChildren(_scratch);
+  // The world's list of humans (kept per type) instead of a walk of the stage's tree each frame;
+  // both are in tree order.
+  world().FindComponents(_scratch);
   for (Human* h : _scratch) {
+    if (!h->transform().IsChildOf(stage.transform())) continue;
     Ref<Human> ref(h);
     if (std::find(_watched.begin(), _watched.end(), ref) != _watched.end()) continue;
     _watched.push_back(ref);
@@ -79,9 +82,9 @@ void StageFeedback::OnBreak(Human& human) {
 }
 
 void StageFeedback::SetFlash(Human& human, float amount) {
-  std::vector<Drawable*> parts;
-  human.gameObject().GetComponentsInChildren(parts, true);
-  for (Drawable* d : parts) d->SetFlash(amount);
+  _drawScratch.clear();  // kept between frames, as _scratch
+  human.gameObject().GetComponentsInChildren(_drawScratch, true);
+  for (Drawable* d : _drawScratch) d->SetFlash(amount);
 }
 
 void StageFeedback::Advance(float dt) {

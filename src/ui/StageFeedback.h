@@ -14,6 +14,7 @@
 
 namespace wf {
 
+class Drawable;
 class GameStage;
 class Human;
 class StateDump;
@@ -66,6 +67,7 @@ class StageFeedback : public Behaviour {
   Ref<GameStage> _stage;
   std::vector<Ref<Human>> _watched;
   std::vector<Human*> _scratch;
+  std::vector<Drawable*> _drawScratch;
   std::vector<Ref<Human>> _broken;
   std::vector<Flash> _flashes;
   std::vector<KillMoment> _killMoments;

@@ -56,6 +56,28 @@ TEST(SurfacePatterns, LinesAreDarkerThanTheSurfaceBetweenThem) {
   EXPECT_EQ(Luma(plain, 10, 10), 255);
 }
 
+TEST(SurfacePatterns, EachMipLevelAveragesTheOneBelow) {
+  // A 4 x 4 picture: each channel its own ramp, so a mixed-up channel or row shows.
+  std::vector<uint8_t> px(4 * 4 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37 + i / 4 * 11) % 256);
+  auto half = SurfacePatterns::Halve(px, 4);
+  ASSERT_EQ(half.size(), 2u * 2 * 4);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int sx, int sy) { return static_cast<int>(px[(static_cast<size_t>(sy) * 4 + sx) * 4 + c]); };
+        int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        EXPECT_EQ(half[(static_cast<size_t>(y) * 2 + x) * 4 + c], (sum + 2) / 4)
+            << x << "," << y << " channel " << c;
+      }
+  // Down to one texel, which holds the whole picture's mean; a plain picture stays plain.
+  auto one = SurfacePatterns::Halve(half, 2);
+  ASSERT_EQ(one.size(), 4u);
+  auto plain = SurfacePatterns::Make(Surface::None);
+  for (int s = kSize; s > 1; s /= 2) plain = SurfacePatterns::Halve(plain, s);
+  EXPECT_EQ(plain, std::vector<uint8_t>(4, 255));
+}
+
 TEST(SurfacePatterns, TheFaceHasEyesAndAMouthAndBareSkinAround) {
   auto px = SurfacePatterns::Make(Surface::Face);
   // Eyes left and right of the middle, a little above it; a mouth below.

@@ -99,6 +99,10 @@ void PhysicsWorldImpl::RefreshTargets(Collider& self) {
   if (sig == self._targetsSignature || self._targetsInUse > 0) return;
   self._targetsSignature = sig;
   self._targets.clear();
+  size_t count = 0;  // counted first: one block of the right size instead of a growing list
+  for (GameObject* o : {own, carrier})
+    if (o) count += o->components().size();
+  self._targets.reserve(count);
   for (GameObject* o : {own, carrier})
     if (o)
       for (auto& c : o->components())

@@ -160,6 +160,23 @@ std::vector<uint8_t> Make(Surface surface) {
   return out;
 }
 
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& picture, int size) {
+  const int half = std::max(size / 2, 1);
+  std::vector<uint8_t> out(static_cast<size_t>(half) * half * 4);
+  auto at = [&](int x, int y, int c) {
+    return static_cast<int>(
+        picture[(static_cast<size_t>(std::min(y, size - 1)) * size + std::min(x, size - 1)) * 4 + c]);
+  };
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < half; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum =
+            at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<size_t>(y) * half + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
 float WorldSpan(Surface surface) {
   switch (surface) {
     case Surface::Tiles:

@@ -15,6 +15,10 @@ inline constexpr int kSize = 256;
 // kSize * kSize * 4 bytes.
 std::vector<uint8_t> Make(Surface surface);
 
+// The next mip level of a square RGBA picture `size` texels wide: each texel the rounded mean of
+// the 2 x 2 below it. Built here because the GL driver's own mipmap pass costs a shader build.
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& picture, int size);
+
 // World units one picture spans on a surface (the face is mapped onto the head instead).
 float WorldSpan(Surface surface);
 

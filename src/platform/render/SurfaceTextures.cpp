@@ -2,9 +2,25 @@
 
 #include <epoxy/gl.h>
 
+#include <future>
+#include <vector>
+
 #include "platform/render/SurfacePatterns.h"
 
 namespace wf {
+
+namespace {
+
+// One layer's mip chain, largest first.
+std::vector<std::vector<uint8_t>> MakeLevels(Surface surface) {
+  std::vector<std::vector<uint8_t>> levels;
+  levels.push_back(SurfacePatterns::Make(surface));
+  for (int size = SurfacePatterns::kSize; size > 1; size /= 2)
+    levels.push_back(SurfacePatterns::Halve(levels.back(), size));
+  return levels;
+}
+
+}  // namespace
 
 SurfaceTextures::~SurfaceTextures() {
   if (_texture) glDeleteTextures(1, &_texture);
@@ -12,15 +28,23 @@ SurfaceTextures::~SurfaceTextures() {
 
 void SurfaceTextures::Create() {
   constexpr int size = SurfacePatterns::kSize;
+  // The layers are made side by side while the window starts; each is pure arithmetic.
+  std::vector<std::future<std::vector<std::vector<uint8_t>>>> layers;
+  for (int layer = 0; layer < kSurfaceCount; ++layer)
+    layers.push_back(std::async(std::launch::async, MakeLevels, static_cast<Surface>(layer)));
+  int levelCount = 0;
+  for (int s = size; s >= 1; s /= 2) ++levelCount;
   glGenTextures(1, &_texture);
   glBindTexture(GL_TEXTURE_2D_ARRAY, _texture);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int level = 0, s = size; level < levelCount; ++level, s /= 2)
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, s, s, kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int layer = 0; layer < kSurfaceCount; ++layer) {
-    std::vector<uint8_t> pixels = SurfacePatterns::Make(static_cast<Surface>(layer));
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::vector<uint8_t>> levels = layers[static_cast<size_t>(layer)].get();
+    for (int level = 0, s = size; level < levelCount; ++level, s /= 2)
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, s, s, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      levels[static_cast<size_t>(level)].data());
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

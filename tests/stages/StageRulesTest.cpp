@@ -26,6 +26,7 @@
 #include "stages/StageTestSupport.h"
 #include "stages/stagerules/Stage009SubManager.h"
 #include "stages/stagerules/Stage020SubManager.h"
+#include "stages/stagerules/Stage022SubManager.h"
 #include "stages/stagerules/Stage032SubManager.h"
 #include "stages/stagerules/Stage042SubManager.h"
 #include "stages/stagerules/Stage045SubManager.h"
@@ -180,6 +181,43 @@ TEST_F(StageRulesTest, SwitchDropsTheHammerOnceForACatchableOnly) {
   EXPECT_LT(hammer->position().y, hammerY);
   pad->OnTriggerEnter(*hand);
   EXPECT_NEAR(sw->position().y, switchY - 0.25f, 1e-4f) << "the switch works once";
+}
+
+// A plain body on the switch does nothing; the rope of a missed shot presses it: the barrel comes
+// down to its aim and the ball leaves the muzzle along the barrel, once.
+TEST_F(StageRulesTest, SwitchCannonFiresForTheMissedRopeButNotAPlainBody) {
+  Load("Stage_022_SwitchCannon");
+  auto* rule = Find<Stage022SubManager>("Rules");
+  ChildTrigger* pad = Find<ChildTrigger>("Switch");
+  Rigidbody* ball = Find<Rigidbody>("Ball");
+  Transform* barrel = root->transform().Find("Cannon/Barrel");
+  ASSERT_TRUE(rule && pad && ball && barrel);
+  EXPECT_FALSE(ball->gameObject().activeSelf()) << "the ball waits out of play";
+  GameObject* loose = world.CreateObject("Loose");
+  auto* looseCollider = loose->AddComponent<BoxCollider>();
+  loose->AddComponent<Rigidbody>();
+  pad->OnTriggerEnter(*looseCollider);
+  Frames(90);
+  EXPECT_FALSE(rule->IsShot()) << "a body without a catchable does not press the switch";
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  GameObject* rope = world.CreateObject("Rope");
+  rope->SetLayer(Layers::NameToLayer("MissWeb"));
+  auto* ropeCollider = rope->AddComponent<BoxCollider>();
+  pad->OnTriggerEnter(*ropeCollider);
+  EXPECT_TRUE(rule->IsShot());
+  Frames(52);  // past the 0.2 s wait and the 0.6 s turn, inside the 0.3 s standby
+  EXPECT_NEAR(glm::length(barrel->localRotation() * glm::vec3(0, 0, 1) - glm::vec3(0, 0, 1)), 0, 1e-3f)
+      << "the barrel is down at its aim";
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  Frames(16);  // just past the shot
+  ASSERT_TRUE(ball->gameObject().activeSelf());
+  EXPECT_FALSE(ball->isKinematic());
+  const glm::vec3 muzzle = root->transform().Find("Cannon/Barrel/ShotPos")->position();
+  EXPECT_LT(glm::length(ball->transform().position() - muzzle), 1.0f);
+  EXPECT_GT(glm::dot(glm::normalize(ball->velocity()), barrel->forward()), 0.9f) << "fired along the barrel";
+  const float pressedY = pad->transform().position().y;
+  pad->OnTriggerEnter(*ropeCollider);
+  EXPECT_FLOAT_EQ(pad->transform().position().y, pressedY) << "the switch works once";
 }
 
 // Both hanging-enemy stages: the enemy hangs held by its left hand; caught by the web and let go

@@ -10,6 +10,7 @@
 #include "bodies/ChildTrigger.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "bodies/HumanPartsFollow.h"
 #include "foundation/GameDataManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,7 @@
 #include "stages/StageTestSupport.h"
 #include "stages/stagerules/Stage009SubManager.h"
 #include "stages/stagerules/Stage020SubManager.h"
+#include "stages/stagerules/Stage022SubManager.h"
 #include "stages/stagerules/Stage032SubManager.h"
 #include "stages/stagerules/Stage042SubManager.h"
 #include "stages/stagerules/Stage045SubManager.h"
@@ -180,6 +182,103 @@ TEST_F(StageRulesTest, SwitchDropsTheHammerOnceForACatchableOnly) {
   EXPECT_LT(hammer->position().y, hammerY);
   pad->OnTriggerEnter(*hand);
   EXPECT_NEAR(sw->position().y, switchY - 0.25f, 1e-4f) << "the switch works once";
+}
+
+// A plain body on the switch does nothing; the rope of a missed shot presses it: the barrel comes
+// down to its aim and the ball leaves the muzzle along the barrel, once.
+TEST_F(StageRulesTest, SwitchCannonFiresForTheMissedRopeButNotAPlainBody) {
+  Load("Stage_022_SwitchCannon");
+  auto* rule = Find<Stage022SubManager>("Rules");
+  ChildTrigger* pad = Find<ChildTrigger>("Switch");
+  Rigidbody* ball = Find<Rigidbody>("Ball");
+  Transform* barrel = root->transform().Find("Cannon/Barrel");
+  ASSERT_TRUE(rule && pad && ball && barrel);
+  EXPECT_FALSE(ball->gameObject().activeSelf()) << "the ball waits out of play";
+  GameObject* loose = world.CreateObject("Loose");
+  auto* looseCollider = loose->AddComponent<BoxCollider>();
+  loose->AddComponent<Rigidbody>();
+  pad->OnTriggerEnter(*looseCollider);
+  Frames(90);
+  EXPECT_FALSE(rule->IsShot()) << "a body without a catchable does not press the switch";
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  GameObject* rope = world.CreateObject("Rope");
+  rope->SetLayer(Layers::NameToLayer("MissWeb"));
+  auto* ropeCollider = rope->AddComponent<BoxCollider>();
+  pad->OnTriggerEnter(*ropeCollider);
+  EXPECT_TRUE(rule->IsShot());
+  Frames(52);  // past the 0.2 s wait and the 0.6 s turn, inside the 0.3 s standby
+  EXPECT_NEAR(glm::length(barrel->localRotation() * glm::vec3(0, 0, 1) - glm::vec3(0, 0, 1)), 0, 1e-3f)
+      << "the barrel is down at its aim";
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  Frames(16);  // just past the shot
+  ASSERT_TRUE(ball->gameObject().activeSelf());
+  EXPECT_FALSE(ball->isKinematic());
+  const glm::vec3 muzzle = root->transform().Find("Cannon/Barrel/ShotPos")->position();
+  EXPECT_LT(glm::length(ball->transform().position() - muzzle), 1.0f);
+  EXPECT_GT(glm::dot(glm::normalize(ball->velocity()), barrel->forward()), 0.9f) << "fired along the barrel";
+  const float pressedY = pad->transform().position().y;
+  pad->OnTriggerEnter(*ropeCollider);
+  EXPECT_FLOAT_EQ(pad->transform().position().y, pressedY) << "the switch works once";
+}
+
+// The three wind stages share the zone's rule: a loose body gets (0, forceY, forceZ) added to its
+// velocity at every step inside; an enemy still standing is left alone; a ragdoll is freed of its
+// constraints and pushed; a ragdoll whose base is locked is pinned with the set constraints and not
+// pushed; a body the web holds is left alone.
+TEST_F(StageRulesTest, WindZonesPushLooseBodiesAndRagdollsAndPinLockedOnes) {
+  for (const char* name : {"Stage_027_WindYard", "Stage_038_FanRoom", "Stage_047_VentRoof"}) {
+    SCOPED_TRACE(name);
+    store.SetInt("is_Recovery", 1);
+    GameStage* stage = Load(name);
+    ChildTrigger* wind = Find<ChildTrigger>("Wind");
+    ASSERT_TRUE(stage && wind);
+    const glm::vec3 push{0, 0.12f, 0.04f};  // the stages' _forceY and _forceZ
+
+    GameObject* loose = world.CreateObject("Barrel");
+    auto* looseCollider = loose->AddComponent<BoxCollider>();
+    auto* looseBody = loose->AddComponent<Rigidbody>();
+    for (int i = 0; i < 3; ++i) wind->OnTriggerStay(*looseCollider);
+    EXPECT_NEAR(glm::length(looseBody->velocity() - 3.0f * push), 0, 1e-4f) << "a loose body: pushed every step";
+
+    Human* standing = stage->GetHuman(0);
+    Rigidbody* standingWaist = standing->GetParts(HumanParts::waist)->GetRigidbody();
+    const glm::vec3 standingV = standingWaist->velocity();
+    wind->OnTriggerStay(*PartCollider(*standing, HumanParts::waist));
+    EXPECT_NEAR(glm::length(standingWaist->velocity() - standingV), 0, 1e-5f) << "an animated enemy is not pushed";
+
+    Human* limp = stage->GetHuman(1);
+    limp->DesableAnimation();
+    ASSERT_FALSE(limp->IsEnableAnimation());
+    Rigidbody* waist = limp->GetParts(HumanParts::waist)->GetRigidbody();
+    Rigidbody* foot = limp->GetParts(HumanParts::footL)->GetRigidbody();
+    foot->SetConstraints(RigidbodyConstraints::FREEZE_ALL);
+    glm::vec3 v = waist->velocity();
+    wind->OnTriggerStay(*PartCollider(*limp, HumanParts::waist));
+    EXPECT_NEAR(glm::length(waist->velocity() - v - push), 0, 1e-4f) << "a ragdoll is pushed";
+    EXPECT_EQ(foot->constraints(), 0) << "and every part is freed";
+
+    HumanChild* waistPart = limp->GetParts(HumanParts::waist);
+    waistPart->OnCatch();
+    v = waist->velocity();
+    wind->OnTriggerStay(*PartCollider(*limp, HumanParts::waist));
+    EXPECT_NEAR(glm::length(waist->velocity() - v), 0, 1e-5f) << "held by the web: left alone";
+    waistPart->OnRelease();
+    limp->DesableAnimation();
+
+    HumanPartsFollow* follow = limp->GetPartsFollow();
+    ASSERT_TRUE(follow);
+    follow->SetIsFollow(true);
+    Frames(30);
+    follow->SetFollowBasePos(limp->transform().position(), false);
+    ASSERT_TRUE(limp->IsFollowBaseLock());
+    ASSERT_FALSE(limp->IsEnableAnimation());
+    v = waist->velocity();
+    wind->OnTriggerStay(*PartCollider(*limp, HumanParts::waist));
+    EXPECT_NEAR(glm::length(waist->velocity() - v), 0, 1e-5f) << "base locked: no push";
+    EXPECT_EQ(foot->constraints(), 56) << "base locked: pinned with the set constraints";
+    EXPECT_EQ(waist->constraints(), 56);
+    world.Clear();
+  }
 }
 
 // Both hanging-enemy stages: the enemy hangs held by its left hand; caught by the web and let go

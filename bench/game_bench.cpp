@@ -50,7 +50,8 @@ std::atomic<long> g_allocations{0};
 bool g_trace = false;
 size_t g_traceBig = 0;  // --trace-big: also every allocation of at least this many bytes
 thread_local bool t_inTrace = false;
-void Trace(size_t size = 0) {
+// Unused where malloc is left alone (the sanitizer build).
+[[maybe_unused]] void Trace(size_t size = 0) {
   if ((!g_trace && !(g_traceBig && size >= g_traceBig)) || t_inTrace) return;
   t_inTrace = true;
   void* frames[16];

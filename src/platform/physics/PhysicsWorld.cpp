@@ -7,7 +7,6 @@
 #include <chrono>
 
 #include "platform/log/Log.h"
-#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -17,9 +16,6 @@
 namespace wf {
 
 namespace {
-
-// At load time, before any Bullet object exists.
-[[maybe_unused]] const bool g_bulletHeap = (BulletHeap::Install(), true);
 // The world whose step is running: Bullet's compound child filter is a process-wide hook.
 const PhysicsWorldImpl* g_stepping = nullptr;
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -32,10 +32,9 @@ int Count(const json& dump, const std::string& event) {
 TEST(AppAutoplayEndless, StartsARunRidesTheGrowingPathAndReportsIt) {
   ScratchFolder dir;
   auto args = EndlessArgs("--autoplay-endless", dir.path());
-  AppResult r = AppProcess().Run(args);
-  ASSERT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
+  ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
   EXPECT_GE(Count(dump, "Bonus_Stage_Start"), 1);
   const json& endless = dump["endless"];
@@ -52,21 +51,14 @@ TEST(AppAutoplayEndless, StartsARunRidesTheGrowingPathAndReportsIt) {
 TEST(AppAutoplayEndless, ThePlainBotKeepsToTheStages) {
   ScratchFolder dir;
   auto args = EndlessArgs("--autoplay", dir.path());
-  AppResult r = AppProcess().Run(args);
-  ASSERT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
+  ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump["game"]["mode"], json(1000));
   EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
   EXPECT_GE(Count(dump, "Stage_Clear"), 1);
   EXPECT_EQ(dump["endless"]["runs"].size(), 0u);
 }
-
-}  // namespace
-}  // namespace wf::test
-
-namespace wf::test {
-namespace {
 
 // The game scene with no endless stage configured: one clear line, the button never offers the
 // mode, the bot stays in the stages and the game plays on.
@@ -83,10 +75,9 @@ TEST(AppAutoplayEndless, AnEmptyEndlessListKeepsTheStagesAndHidesTheButton) {
 
   auto args = EndlessArgs("--autoplay-endless", dir.path() + "/data");
   args.insert(args.end(), {"--assets", assets});
-  AppResult r = AppProcess().Run(args);
-  ASSERT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
+  ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump["game"]["mode"], json(1000));
   EXPECT_EQ(Count(dump, "Bonus_Stage_Start"), 0);
   EXPECT_GE(Count(dump, "Stage_Clear"), 1);
@@ -95,12 +86,6 @@ TEST(AppAutoplayEndless, AnEmptyEndlessListKeepsTheStagesAndHidesTheButton) {
   EXPECT_TRUE(button.is_object()) << r.out;
   EXPECT_EQ(button.value("rect", json::object()).value("width", -1.0), 0.0);  // scaled to nothing
 }
-
-}  // namespace
-}  // namespace wf::test
-
-namespace wf::test {
-namespace {
 
 // Ten minutes of the endless bot with three lives: runs start and end in turn (each start
 // before its finish, each with a distance), and once the lives are out the game is back in the
@@ -115,10 +100,9 @@ TEST(AppAutoplayEndless, TenMinutesPlaySeveralRunsAndReturnToTheStagesWhenLivesA
                                    "--set",       "endlessLife=3",
                                    "--data-dir",  dir.path(),
                                    "--dump-state"};
-  AppResult r = AppProcess().Run(args);
-  ASSERT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
+  ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
 
   std::vector<std::string> order;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -16,10 +16,9 @@ TEST(AppAutoplay, ClearsStagesInTurnWithoutErrors) {
   ScratchFolder dir;
   std::vector<std::string> args = {"--headless", "--autoplay",     "--seconds",  "40",       "--seed",      "5",
                                    "--set",      "Level_Bundle=0", "--data-dir", dir.path(), "--dump-state"};
-  AppResult r = AppProcess().Run(args);
-  ASSERT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  ASSERT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
+  ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
 
   std::vector<int64_t> clears, starts;

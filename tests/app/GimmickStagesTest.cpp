@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 #include "app/ShippedBundles.h"
 
@@ -14,24 +14,35 @@ namespace {
 
 using nlohmann::json;
 
-// The run of bundle 0 from the first gimmick stage to the last (other stages stand between them).
-int IndexInBundle0(const std::string& name) {
+// Bundle 0's gimmick stages in their order (other stages stand between them in the game).
+std::vector<std::string> GimmickStages() {
+  std::vector<std::string> names;
   auto bundles = Bundles();
-  for (size_t i = 0; !bundles.empty() && i < bundles[0].size(); ++i)
-    if (bundles[0][i] == name) return static_cast<int>(i);
-  return -1;
+  for (const std::string& name : bundles.empty() ? names : bundles[0])
+    if (name.rfind("Stage_G", 0) == 0) names.push_back(name);
+  return names;
 }
-const int FIRST_GIMMICK_STAGE = IndexInBundle0("Stage_G01");
-const int GIMMICK_STAGES = IndexInBundle0("Stage_G16") - FIRST_GIMMICK_STAGE + 1;
+
+// A copy of the shipped assets whose bundle 0 is the gimmick stages alone.
+std::string GimmickBundleAssets(const ScratchFolder& dir) {
+  const std::string assets = dir.CopyAssets();
+  const std::string scene = assets + "/scenes/game.json";
+  json game = json::parse(ReadAll(scene), nullptr, false, true);
+  json* list = const_cast<json*>(FindKey(game, "_levelBundleList"));
+  EXPECT_TRUE(list && list->is_array() && !list->empty()) << scene;
+  if (list && list->is_array() && !list->empty()) (*list)[0]["list"] = GimmickStages();
+  WriteAll(scene, game.dump(1));
+  return assets;
+}
 
 json RunGame(const std::vector<std::string>& extra, const ScratchFolder& dir) {
-  std::vector<std::string> args = {"--headless",     "--autoplay", "--seed",   "7",           "--set",
-                                   "Level_Bundle=0", "--data-dir", dir.path(), "--dump-state"};
+  std::vector<std::string> args = {
+      "--headless",     "--autoplay", "--seed",     "7",        "--set",
+      "Level_Bundle=0", "--data-dir", dir / "data", "--assets", GimmickBundleAssets(dir),
+      "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
-  AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  EXPECT_TRUE(dump.is_object()) << r.out;
+  AppResult r;
+  json dump = RunDump(args, r);
   EXPECT_EQ(dump.value("errors", json()), json(0)) << r.err;
   return dump;
 }
@@ -40,21 +51,22 @@ TEST(AppGimmickStages, TheBotClearsEveryGimmickStageInTurn) {
   for (const char* flag : {"Gimmick_Kill=1", "Gimmick_Kill=0"}) {
     SCOPED_TRACE(flag);
     ScratchFolder dir;
-    json dump = RunGame({"--seconds", std::to_string(GIMMICK_STAGES * 12), "--set", flag, "--set",
-                         "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)},
-                        dir);
+    const int stages = static_cast<int>(GimmickStages().size());
+    ASSERT_GE(stages, 16);
+    json dump = RunGame({"--seconds", std::to_string(stages * 12), "--set", flag}, dir);
     std::vector<int64_t> clears;
     for (const json& e : dump["services"]["events"])
       if (e["name"] == "Stage_Clear") clears.push_back(e["params"][0]["value"].get<int64_t>());
-    ASSERT_GE(clears.size(), size_t(GIMMICK_STAGES)) << dump["game"].dump();
-    for (int i = 0; i < GIMMICK_STAGES; ++i) EXPECT_EQ(clears[size_t(i)], FIRST_GIMMICK_STAGE + 1 + i);
+    ASSERT_GE(clears.size(), size_t(stages)) << dump["game"].dump();
+    for (int i = 0; i < stages; ++i) EXPECT_EQ(clears[size_t(i)], i + 1);
   }
 }
 
 TEST(AppGimmickStages, TheDumpListsEachLiveGimmickWithKindScreenPositionAndState) {
   ScratchFolder dir;
   // The barrel stage, a moment in: two barrels, armed, on screen.
-  json dump = RunGame({"--frames", "5", "--set", "currentStage=" + std::to_string(FIRST_GIMMICK_STAGE)}, dir);
+  ASSERT_EQ(GimmickStages().front(), "Stage_G01");
+  json dump = RunGame({"--frames", "5"}, dir);
   const json& gimmicks = dump["game"]["stage"]["gimmicks"];
   ASSERT_EQ(gimmicks.size(), 2u) << dump["game"].dump();
   for (const json& g : gimmicks) {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -22,11 +22,7 @@ std::string Script(const char* name) {
 json RunGame(const ScratchFolder& dir, std::vector<std::string> extra) {
   std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--seed", "3", "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
-  AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  EXPECT_TRUE(dump.is_object()) << r.out;
-  return dump;
+  return RunDump(args);
 }
 
 TEST(AppScreens, TheThirdSkinPickedInThePopupIsStillChosenAfterARestart) {

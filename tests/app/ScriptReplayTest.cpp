@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -23,11 +23,7 @@ constexpr float SCREEN_W = 540, SCREEN_H = 960;
 json DemoDump(const ScratchFolder& dir, std::vector<std::string> extra) {
   std::vector<std::string> args = {"--headless", "--scene", "demo", "--data-dir", dir / "data", "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
-  AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  EXPECT_TRUE(dump.is_object()) << r.out;
-  return dump;
+  return RunDump(args);
 }
 
 // Where the demo layout puts the button's centre: a bottom-centre anchor in a canvas scaled by

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -56,9 +56,7 @@ json RunAndDump(const ScratchFolder& dir, std::vector<std::string> extra) {
   std::vector<std::string> args = {"--headless", "--frames",   "3",        "--seed",
                                    "7",          "--data-dir", dir.path(), "--dump-state"};
   args.insert(args.end(), extra.begin(), extra.end());
-  AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 0) << Describe(args, r);
-  return json::parse(r.out, nullptr, false);
+  return RunDump(args);
 }
 
 TEST(AppSettingsRecovery, GarbageFileIsKeptAsideAndTheGameStarts) {

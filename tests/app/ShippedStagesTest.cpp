@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 #include "app/ShippedBundles.h"
 
@@ -17,11 +17,11 @@ using nlohmann::json;
 // A stage may take this many frames (1/60 s each) from its first frame to its clear.
 constexpr int64_t CLEAR_BOUND_FRAMES = 1200;
 
-json RunDump(std::vector<std::string> args, AppResult& r) {
+// A headless run in a fresh data folder.
+json RunHeadless(std::vector<std::string> args, AppResult& r) {
   ScratchFolder dir;
   args.insert(args.end(), {"--headless", "--data-dir", dir.path(), "--dump-state"});
-  r = AppProcess().SetTimeout(300).Run(args);
-  return json::parse(r.out, nullptr, false);
+  return RunDump(args, r, AppProcess().SetTimeout(300));
 }
 
 TEST(ShippedStages, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
@@ -34,10 +34,10 @@ TEST(ShippedStages, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
         const std::string where = "bundle " + std::to_string(b) + " stage " + std::to_string(i) + " (" +
                                   bundles[b][i] + ") at " + std::to_string(w) + "x" + std::to_string(h);
         AppResult r;
-        json dump =
-            RunDump({"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h),
-                     "--set", "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
-                    r);
+        json dump = RunHeadless(
+            {"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h), "--set",
+             "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
+            r);
         ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
         const json& targets = dump["game"]["stage"]["targets"];
         EXPECT_FALSE(targets.empty()) << where;
@@ -57,7 +57,7 @@ TEST(ShippedStages, CornerControlsStayOnScreenAndApartDownTo360Wide) {
   for (auto [w, h] : windows) {
     const std::string where = std::to_string(w) + "x" + std::to_string(h);
     AppResult r;
-    json dump = RunDump({"--frames", "30", "--seed", "1", "--window", where}, r);
+    json dump = RunHeadless({"--frames", "30", "--seed", "1", "--window", where}, r);
     ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
     struct Box {
       std::string name;
@@ -97,9 +97,9 @@ TEST(ShippedStages, TheBotClearsEveryStageOfEveryBundleWithinTheBound) {
       AppResult r;
       // Every enemy may die by any blow here: the sets are judged, not the bot's skill with props
       // on stages where only gimmicks kill (the gimmick stage tests play those).
-      json dump = RunDump({"--autoplay", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
-                           "--set", "Level_Bundle=" + std::to_string(b), "--set", "Gimmick_Kill=0"},
-                          r);
+      json dump = RunHeadless({"--autoplay", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
+                               "--set", "Level_Bundle=" + std::to_string(b), "--set", "Gimmick_Kill=0"},
+                              r);
       ASSERT_TRUE(dump.is_object()) << run << "\n" << r.err;
       EXPECT_EQ(dump.value("errors", json()), json(0)) << run << "\n" << r.err;
       const json& stages = dump["stages"];

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppProcess.h"
+#include "app/DumpRun.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
@@ -20,11 +20,7 @@ json Play(const std::string& data, const std::string& assets) {
   std::vector<std::string> args = {"--headless", "--autoplay",     "--seconds",  "20", "--seed",      "9",
                                    "--set",      "Level_Bundle=0", "--data-dir", data, "--dump-state"};
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
-  AppResult r = AppProcess().Run(args);
-  EXPECT_EQ(r.status, 0) << Describe(args, r);
-  json dump = json::parse(r.out, nullptr, false);
-  EXPECT_TRUE(dump.is_object()) << r.out;
-  return dump;
+  return RunDump(args);
 }
 
 TEST(AppStageFeedback, EveryKillAndClearHasItsMomentAndNothingElseChanges) {

@@ -91,7 +91,11 @@ bool StagePreviews::Take(int bundle, int index, const std::string& templateName,
     error = "--previews: cannot open the scene \"" + scene + "\"";
     return false;
   }
-  for (int f = 0; f < SETTLE_FRAMES; ++f) _world.Frame(FRAME);
+  // Only the last settling frame is drawn: it is the picture.
+  _renderer.SetDrawing(false);
+  for (int f = 0; f + 1 < SETTLE_FRAMES; ++f) _world.Frame(FRAME);
+  _renderer.SetDrawing(true);
+  _world.Frame(FRAME);
   Shot shot;
   shot.bundle = bundle;
   shot.index = index;

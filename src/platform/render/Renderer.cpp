@@ -127,7 +127,7 @@ void Renderer::BeginFrame(World& world) {
 }
 
 void Renderer::Render(World& world) {
-  if (!ok()) {
+  if (!ok() || !_drawing) {
     // Still raise the visibility steps, so the game behaves as with a working renderer.
     _pass.Run(world, Camera::Main(world), world.time().deltaTime, _visible);
     Camera::SetCurrent(nullptr);

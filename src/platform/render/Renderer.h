@@ -57,6 +57,9 @@ class Renderer : public WorldSystem {
   void PresentPaused(const std::string& title, const std::string& hint);
   // Show each frame in the window (off: draw offscreen only).
   void SetPresent(bool on) { _present = on; }
+  // Off: frames run the visibility steps as without a renderer and draw nothing (frames whose
+  // picture nobody sees, such as a stage settling before its preview is taken).
+  void SetDrawing(bool on) { _drawing = on; }
 
   // The drawables of the last frame, as handles: one destroyed since reads as none.
   const std::vector<Ref<Drawable>>& visible() const { return _visibleRefs; }
@@ -115,6 +118,7 @@ class Renderer : public WorldSystem {
   Color _skyAmbient = Color(0.42f, 0.45f, 0.52f);
   Color _groundAmbient = Color(0.22f, 0.2f, 0.2f);
   bool _present = true;
+  bool _drawing = true;
   bool _imguiFrameOpen = false;
   bool _drewFrame = false;
   int _drawCalls = 0;

@@ -85,46 +85,66 @@ TEST(ShippedStages, CornerControlsStayOnScreenAndApartDownTo360Wide) {
   }
 }
 
-TEST(ShippedStages, TheBotClearsEveryStageOfEveryBundleWithinTheBound) {
-  auto bundles = Bundles();
-  ASSERT_GE(bundles.size(), 2u);
-  for (size_t b = 0; b < bundles.size(); ++b)
-    for (uint32_t seed : {3u, 17u, 42u}) {
-      const int64_t n = static_cast<int64_t>(bundles[b].size());
-      const std::string run = "bundle " + std::to_string(b) + ", seed " + std::to_string(seed);
-      // Time enough for every stage at a few seconds each, and for one slow stage to pass the bound.
-      const int seconds = static_cast<int>(n * 8 + CLEAR_BOUND_FRAMES / 60 + 10);
-      AppResult r;
-      // Every enemy may die by any blow here: the sets are judged, not the bot's skill with props
-      // on stages where only gimmicks kill (the gimmick stage tests play those).
-      json dump = RunHeadless({"--autoplay", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
-                               "--set", "Level_Bundle=" + std::to_string(b), "--set", "Gimmick_Kill=0"},
-                              r);
-      ASSERT_TRUE(dump.is_object()) << run << "\n" << r.err;
-      EXPECT_EQ(dump.value("errors", json()), json(0)) << run << "\n" << r.err;
-      const json& stages = dump["stages"];
-      for (const json& left : stages["left"])
-        ADD_FAILURE() << run << ": stage " << left["stage"] << " (" << left["id"].get<std::string>()
-                      << ") was left uncleared after " << left["frames"] << " frames with " << left["targets"]
-                      << " targets alive";
-      const json& clears = stages["clears"];
-      for (int64_t k = 0; k < n; ++k) {
-        const std::string stage = "stage " + std::to_string(k + 1) + " (" + bundles[b][k] + ")";
-        if (k >= static_cast<int64_t>(clears.size())) {
-          const json& inPlay = stages["inPlay"];
-          ADD_FAILURE() << run << ": " << stage << " never cleared"
-                        << (inPlay.is_object()
-                                ? "; " + std::to_string(inPlay["targets"].get<int>()) + " targets alive after " +
-                                      std::to_string(inPlay["frames"].get<int64_t>()) + " frames"
-                                : std::string());
-          break;
-        }
-        EXPECT_EQ(clears[k]["stage"], json(k + 1)) << run << ": stages are cleared in turn";
-        EXPECT_LE(clears[k]["frames"].get<int64_t>(), CLEAR_BOUND_FRAMES)
-            << run << ": " << stage << " took " << clears[k]["frames"] << " frames";
-      }
-    }
+// One run per bundle and seed, each its own test (they run side by side).
+struct BotRun {
+  size_t bundle;
+  uint32_t seed;
+};
+void PrintTo(const BotRun& run, std::ostream* os) { *os << "bundle " << run.bundle << ", seed " << run.seed; }
+
+std::vector<BotRun> BotRuns() {
+  std::vector<BotRun> runs;
+  for (size_t b = 0; b < std::max<size_t>(Bundles().size(), 2); ++b)
+    for (uint32_t seed : {3u, 17u, 42u}) runs.push_back({b, seed});
+  return runs;
 }
+
+class ShippedStagesBot : public ::testing::TestWithParam<BotRun> {};
+
+TEST_P(ShippedStagesBot, ClearsEveryStageOfTheBundleWithinTheBound) {
+  auto bundles = Bundles();
+  const auto [b, seed] = GetParam();
+  ASSERT_LT(b, bundles.size()) << "the game ships two bundles at least";
+  const int64_t n = static_cast<int64_t>(bundles[b].size());
+  const std::string run = "bundle " + std::to_string(b) + ", seed " + std::to_string(seed);
+  // Time enough for every stage at a few seconds each, and for one slow stage to pass the bound.
+  const int seconds = static_cast<int>(n * 8 + CLEAR_BOUND_FRAMES / 60 + 10);
+  AppResult r;
+  // Every enemy may die by any blow here: the sets are judged, not the bot's skill with props
+  // on stages where only gimmicks kill (the gimmick stage tests play those).
+  json dump = RunHeadless({"--autoplay", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
+                           "--set", "Level_Bundle=" + std::to_string(b), "--set", "Gimmick_Kill=0"},
+                          r);
+  ASSERT_TRUE(dump.is_object()) << run << "\n" << r.err;
+  EXPECT_EQ(dump.value("errors", json()), json(0)) << run << "\n" << r.err;
+  const json& stages = dump["stages"];
+  for (const json& left : stages["left"])
+    ADD_FAILURE() << run << ": stage " << left["stage"] << " (" << left["id"].get<std::string>()
+                  << ") was left uncleared after " << left["frames"] << " frames with " << left["targets"]
+                  << " targets alive";
+  const json& clears = stages["clears"];
+  for (int64_t k = 0; k < n; ++k) {
+    const std::string stage = "stage " + std::to_string(k + 1) + " (" + bundles[b][k] + ")";
+    if (k >= static_cast<int64_t>(clears.size())) {
+      const json& inPlay = stages["inPlay"];
+      ADD_FAILURE() << run << ": " << stage << " never cleared"
+                    << (inPlay.is_object()
+                            ? "; " + std::to_string(inPlay["targets"].get<int>()) + " targets alive after " +
+                                  std::to_string(inPlay["frames"].get<int64_t>()) + " frames"
+                            : std::string());
+      break;
+    }
+    EXPECT_EQ(clears[k]["stage"], json(k + 1)) << run << ": stages are cleared in turn";
+    EXPECT_LE(clears[k]["frames"].get<int64_t>(), CLEAR_BOUND_FRAMES)
+        << run << ": " << stage << " took " << clears[k]["frames"] << " frames";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShippedStagesBot, ::testing::ValuesIn(BotRuns()),
+                         [](const ::testing::TestParamInfo<BotRun>& info) {
+                           return "bundle" + std::to_string(info.param.bundle) + "_seed" +
+                                  std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace wf::test

@@ -24,31 +24,45 @@ json RunHeadless(std::vector<std::string> args, AppResult& r) {
   return RunDump(args, r, AppProcess().SetTimeout(300));
 }
 
-TEST(ShippedStages, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
-  auto bundles = Bundles();
-  ASSERT_GE(bundles.size(), 2u);
-  const std::pair<int, int> windows[] = {{443, 960}, {720, 960}};
-  for (size_t b = 0; b < bundles.size(); ++b)
-    for (size_t i = 0; i < bundles[b].size(); ++i)
-      for (auto [w, h] : windows) {
-        const std::string where = "bundle " + std::to_string(b) + " stage " + std::to_string(i) + " (" +
-                                  bundles[b][i] + ") at " + std::to_string(w) + "x" + std::to_string(h);
-        AppResult r;
-        json dump = RunHeadless(
-            {"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h), "--set",
-             "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
-            r);
-        ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
-        const json& targets = dump["game"]["stage"]["targets"];
-        EXPECT_FALSE(targets.empty()) << where;
-        for (const json& t : targets)
-          for (auto& [part, p] : t["parts"].items()) {
-            float x = p[0], y = p[1], z = p[2];
-            EXPECT_TRUE(z > 0 && x > 0 && x < w && y > 0 && y < h)
-                << where << ": " << part << " of a target is at (" << x << ", " << y << ", depth " << z << ")";
-          }
-      }
+// One test per bundle (they run side by side); the game ships two at least.
+std::vector<size_t> BundleIndices() {
+  std::vector<size_t> indices;
+  for (size_t b = 0; b < std::max<size_t>(Bundles().size(), 2); ++b) indices.push_back(b);
+  return indices;
 }
+
+class ShippedStagesOnScreen : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ShippedStagesOnScreen, EveryTargetIsOnScreenAtTheStartOnPhonesAndTablets) {
+  auto bundles = Bundles();
+  const size_t b = GetParam();
+  ASSERT_LT(b, bundles.size()) << "the game ships two bundles at least";
+  const std::pair<int, int> windows[] = {{443, 960}, {720, 960}};
+  for (size_t i = 0; i < bundles[b].size(); ++i)
+    for (auto [w, h] : windows) {
+      const std::string where = "bundle " + std::to_string(b) + " stage " + std::to_string(i) + " (" +
+                                bundles[b][i] + ") at " + std::to_string(w) + "x" + std::to_string(h);
+      AppResult r;
+      json dump =
+          RunHeadless({"--frames", "30", "--seed", "1", "--window", std::to_string(w) + "x" + std::to_string(h),
+                       "--set", "Level_Bundle=" + std::to_string(b), "--set", "currentStage=" + std::to_string(i)},
+                      r);
+      ASSERT_TRUE(dump.is_object()) << where << "\n" << r.err;
+      const json& targets = dump["game"]["stage"]["targets"];
+      EXPECT_FALSE(targets.empty()) << where;
+      for (const json& t : targets)
+        for (auto& [part, p] : t["parts"].items()) {
+          float x = p[0], y = p[1], z = p[2];
+          EXPECT_TRUE(z > 0 && x > 0 && x < w && y > 0 && y < h)
+              << where << ": " << part << " of a target is at (" << x << ", " << y << ", depth " << z << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, ShippedStagesOnScreen, ::testing::ValuesIn(BundleIndices()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return "bundle" + std::to_string(info.param);
+                         });
 
 // The corner controls of the game screen stay on screen and apart on every portrait width the
 // game supports, down to 360 pixels.

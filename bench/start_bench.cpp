@@ -3,7 +3,8 @@
 // Several starts in one process; the first pays for cold caches.
 //
 // Prints `start.to_first_frame_ms` (open + first frame) for each start, then the median, with
-// the open / first frame / close parts.
+// the open / first frame / close parts, and the open's own parts (assets, window, systems,
+// scene) with the first frame's scene submission (where the GL driver builds its shaders).
 //
 //   start_bench [--starts N]
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/App.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   const char* dataDir = mkdtemp(dirTemplate);
   if (!dataDir) return 1;
   std::vector<double> total, open, first, close;
+  std::vector<double> assets, window, systems, scene, submit;
   for (int s = 0; s < starts; ++s) {
     wf::Options options;
     options.dataDir = dataDir;
@@ -58,17 +61,29 @@ int main(int argc, char** argv) {
     const auto t1 = Clock::now();
     session->StepOnce();
     const auto t2 = Clock::now();
+    const wf::StartPhases phases = session->startPhases();
+    const wf::Renderer* renderer = session->world()->GetSystem<wf::Renderer>();
+    const double submitMs = renderer ? renderer->submitSeconds() * 1000 : 0;
     session.reset();
     const auto t3 = Clock::now();
     total.push_back(Ms(t0, t2));
     open.push_back(Ms(t0, t1));
     first.push_back(Ms(t1, t2));
     close.push_back(Ms(t2, t3));
+    assets.push_back(phases.assets);
+    window.push_back(phases.window);
+    systems.push_back(phases.systems);
+    scene.push_back(phases.scene);
+    submit.push_back(submitMs);
     std::printf("start.%d.to_first_frame_ms %.1f (open %.1f, first frame %.1f, close %.1f)\n", s, total.back(),
                 open.back(), first.back(), close.back());
+    std::printf("  open: assets %.1f, window %.1f, systems %.1f, scene %.1f; first frame: scene submit %.1f\n",
+                phases.assets, phases.window, phases.systems, phases.scene, submitMs);
   }
   std::printf("start.median.to_first_frame_ms %.1f (open %.1f, first frame %.1f, close %.1f)\n", Median(total),
               Median(open), Median(first), Median(close));
+  std::printf("start.median.parts_ms assets %.1f, window %.1f, systems %.1f, scene %.1f, scene submit %.1f\n",
+              Median(assets), Median(window), Median(systems), Median(scene), Median(submit));
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   return 0;

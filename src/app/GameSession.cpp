@@ -44,6 +44,14 @@ constexpr long kDefaultHeadlessFrames = 600;
 // After a script's last event, a headless replay runs this many more frames.
 constexpr long kScriptTailFrames = 60;
 
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point& mark) {
+  const Clock::time_point now = Clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+  mark = now;
+  return ms;
+}
+
 bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && *driver) return true;  // the caller chose (offscreen renders without a display)
@@ -143,6 +151,7 @@ void GameSession::AddSystems() {
 }
 
 bool GameSession::Setup(std::string& error) {
+  Clock::time_point mark = Clock::now();
   std::string layersFile = _assetsRoot + "/layers.json";
   try {
     Layers::SetTable(LayerTable::FromFile(layersFile));
@@ -163,7 +172,9 @@ bool GameSession::Setup(std::string& error) {
     error = errors.back();
     return false;
   }
+  _phases.assets = MsSince(mark);
   OpenWindow();
+  _phases.window = MsSince(mark);
   if (!_window && !_options.previewsDir.empty()) {
     error = "--previews needs a window or SDL_VIDEODRIVER=offscreen, and none could be opened";
     return false;
@@ -183,6 +194,7 @@ bool GameSession::Setup(std::string& error) {
     error = e.what();
     return false;
   }
+  _phases.systems = MsSince(mark);
 
   if (!_options.scriptFile.empty()) {
     std::vector<std::string> scriptErrors;
@@ -212,6 +224,7 @@ bool GameSession::Setup(std::string& error) {
     return false;
   }
   if (_buttons) _buttons->Watch(*_world);
+  _phases.scene = MsSince(mark);
   return true;
 }
 
@@ -238,7 +251,6 @@ void GameSession::RunHeadless() {
 }
 
 void GameSession::RunWindowed() {
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frameBudget = std::chrono::microseconds(1000000 / 60);
   while (!ShouldStop()) {

@@ -23,6 +23,14 @@ class EndlessRunDump;
 class Renderer;
 class StageClock;
 
+// Where a start's time went, in milliseconds (the start benchmark prints it).
+struct StartPhases {
+  double assets = 0;   // layer table, templates and scenes parsed and checked
+  double window = 0;   // the window and its GL context (the driver loads here)
+  double systems = 0;  // world and systems (the renderer: font, shaders, surface textures)
+  double scene = 0;    // the first scene built
+};
+
 class GameSession {
  public:
   GameSession(const Options& options, std::string dataDir, std::string assetsRoot);
@@ -34,6 +42,7 @@ class GameSession {
   World* world() const { return _world.get(); }
   // One frame as the loop would run it (window events first when there is a window).
   void StepOnce();
+  const StartPhases& startPhases() const { return _phases; }
 
  private:
   bool Setup(std::string& error);
@@ -46,6 +55,7 @@ class GameSession {
   void RunWindowed();
   void SetPaused(bool paused);
 
+  StartPhases _phases;
   Options _options;
   std::string _dataDir;
   std::string _assetsRoot;

@@ -42,6 +42,8 @@ constexpr float DEV_FONT_PIXELS = 18;
 
 Renderer::Renderer(Window& window)
     : _window(window), _gl(std::make_unique<Gl>()), _pictures(std::make_unique<TemplatePictureRenderer>()) {
+  // The surface patterns are made on workers while the font and shaders load.
+  _gl->surfaces.StartPatterns();
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

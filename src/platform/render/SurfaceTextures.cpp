@@ -26,12 +26,17 @@ SurfaceTextures::~SurfaceTextures() {
   if (_texture) glDeleteTextures(1, &_texture);
 }
 
+void SurfaceTextures::StartPatterns() {
+  if (!_pending.empty()) return;
+  for (int layer = 0; layer < kSurfaceCount; ++layer)
+    _pending.push_back(std::async(std::launch::async, MakeLevels, static_cast<Surface>(layer)));
+}
+
 void SurfaceTextures::Create() {
   constexpr int size = SurfacePatterns::kSize;
-  // The layers are made side by side while the window starts; each is pure arithmetic.
-  std::vector<std::future<std::vector<std::vector<uint8_t>>>> layers;
-  for (int layer = 0; layer < kSurfaceCount; ++layer)
-    layers.push_back(std::async(std::launch::async, MakeLevels, static_cast<Surface>(layer)));
+  StartPatterns();
+  std::vector<std::future<Levels>> layers = std::move(_pending);
+  _pending.clear();
   int levelCount = 0;
   for (int s = size; s >= 1; s /= 2) ++levelCount;
   glGenTextures(1, &_texture);
@@ -40,7 +45,7 @@ void SurfaceTextures::Create() {
     glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, s, s, kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int layer = 0; layer < kSurfaceCount; ++layer) {
-    std::vector<std::vector<uint8_t>> levels = layers[static_cast<size_t>(layer)].get();
+    Levels levels = layers[static_cast<size_t>(layer)].get();
     for (int level = 0, s = size; level < levelCount; ++level, s /= 2)
       glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, s, s, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                       levels[static_cast<size_t>(level)].data());

@@ -41,9 +41,10 @@ bool Window::Open(const Options& o) {
     _error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  bool made = CreateContext(o.gles);
+  bool made = !(o.refuseCore && !o.gles) && CreateContext(o.gles);
   if (!made && !o.gles) {
-    Log::Info(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "): trying OpenGL ES 3.0");
+    const std::string why = o.refuseCore ? "refused on purpose" : SDL_GetError();
+    Log::Info("no OpenGL 3.3 core context (" + why + "): trying OpenGL ES 3.0");
     made = CreateContext(true);
   }
   if (!made) {

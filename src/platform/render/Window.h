@@ -30,6 +30,8 @@ class Window {
     bool resizable = true;
     bool vsync = true;
     bool gles = false;  // ask for OpenGL ES 3.0 (what phones and browsers offer)
+    // Tests: take the ES 3.0 fallback as if no core context could be had.
+    bool refuseCore = false;
   };
 
   Window() = default;

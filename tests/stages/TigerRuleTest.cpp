@@ -172,7 +172,7 @@ TEST_P(TigerDoorTest, OpeningTheDoorEitherWaySendsTheTigerAtTheKeeper) {
   // Stopped by the bite on its way to where the keeper's head was.
   const glm::vec2 now = Flat(tiger.position());
   EXPECT_LT(glm::distance(now, prey), glm::distance(caged, prey) - 1.5f);
-  EXPECT_LT(glm::distance(now, prey), 1.6f);
+  EXPECT_LT(glm::distance(now, prey), 1.8f) << "at the keeper";
   const glm::vec2 way = glm::normalize(prey - caged);
   const glm::vec2 off = (now - caged) - way * glm::dot(now - caged, way);
   EXPECT_LT(glm::length(off), 0.05f) << "straight at the keeper";

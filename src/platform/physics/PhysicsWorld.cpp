@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/log/Log.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -312,7 +313,8 @@ void PhysicsWorldImpl::PullPoses() {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(const LayerTable& layers) : _impl(std::make_unique<PhysicsWorldImpl>(layers)) {}
+PhysicsWorld::PhysicsWorld(const LayerTable& layers)
+    : _impl((BulletHeap::Install(), std::make_unique<PhysicsWorldImpl>(layers))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -20,7 +20,8 @@ TEST(BlockPool, GivenBackBlocksAreReusedWithinTheirClass) {
   struct Case {
     size_t first, again;  // the second request falls in the first one's class
   };
-  const Case cases[] = {{0, 16}, {1, 16}, {100, 97}, {256, 241}, {300, 512}, {5000, 8000}, {9000, 16384}};
+  const Case cases[] = {{0, 16},    {1, 16},      {100, 97},     {256, 241},
+                        {300, 512}, {5000, 8000}, {9000, 16384}, {40000, 65536}};
   BlockPool pool(64);
   for (const Case& c : cases) {
     void* a = pool.Take(c.first);

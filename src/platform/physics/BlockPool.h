@@ -14,9 +14,9 @@ namespace wf {
 
 class BlockPool {
  public:
-  static constexpr size_t ARENA_BYTES = 64 * 1024;
+  static constexpr size_t ARENA_BYTES = 256 * 1024;
   // Largest class; bigger requests go to malloc as they are.
-  static constexpr size_t LARGEST = 16 * 1024;
+  static constexpr size_t LARGEST = 64 * 1024;  // hull building takes blocks of 20 to 40 KB
 
   // maxArenas: how many arenas it may take; past that, requests go to malloc.
   explicit BlockPool(size_t maxArenas);
@@ -48,7 +48,7 @@ class BlockPool {
   std::unique_ptr<Arena[]> _arenas;  // sorted by base
   size_t _arenaCount = 0;
   size_t _maxArenas;
-  static constexpr size_t CLASSES = 22;
+  static constexpr size_t CLASSES = 24;
   void* _free[CLASSES] = {};
 };
 

@@ -162,8 +162,10 @@ TEST_F(Reentrancy, KillAllFromAKillHandlerKillsEachTweenOnce) {
     });
     std::vector<std::string> expected{"a.kill"};
     for (size_t i = 0; i < values.size(); ++i) {
-      Linear(values[i], 1, 1, "t" + std::to_string(i));
-      expected.push_back("t" + std::to_string(i) + ".kill");
+      std::string name(1, 't');
+      name += std::to_string(i);
+      Linear(values[i], 1, 1, name);
+      expected.push_back(name + ".kill");
     }
     test::Elapse(s, 0.25);
     s.KillAll();

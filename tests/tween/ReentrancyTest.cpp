@@ -151,5 +151,28 @@ TEST_F(Reentrancy, KillHandlerKillsAnotherTween) {
   EXPECT_EQ(s.ActiveCount(), 0u);
 }
 
+TEST_F(Reentrancy, KillAllFromAKillHandlerKillsEachTweenOnce) {
+  // The inner kill's list grows past the outer one's room while the outer one is walking it.
+  std::vector<float> values(20, 0.0f);
+  for (int round = 0; round < 2; ++round) {  // the second round reuses the kill list
+    log.events.clear();
+    Linear(a, 1, 1, "a").OnKill([&] {
+      log.events.push_back("a.kill");
+      s.KillAll();
+    });
+    std::vector<std::string> expected{"a.kill"};
+    for (size_t i = 0; i < values.size(); ++i) {
+      std::string name(1, 't');
+      name += std::to_string(i);
+      Linear(values[i], 1, 1, name);
+      expected.push_back(name + ".kill");
+    }
+    test::Elapse(s, 0.25);
+    s.KillAll();
+    EXPECT_EQ(log.events, expected) << round;
+    EXPECT_EQ(s.ActiveCount(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace wf

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/BulletHeap.h"
 #include "platform/scene/Bounds.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflection.h"
@@ -79,7 +80,7 @@ class Collider : public Component {
   uint64_t _poseVersion = ~0ull;
   // The behaviours its callbacks go to (own object, then the body's), rebuilt when the
   // components of either object change.
-  std::vector<Ref<Behaviour>> _targets;
+  std::vector<Ref<Behaviour>, BulletHeap::Allocator<Ref<Behaviour>>> _targets;
   uint64_t _targetsSignature = 0;
   int _targetsInUse = 0;
 };

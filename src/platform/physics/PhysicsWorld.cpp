@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/log/Log.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -312,7 +313,8 @@ void PhysicsWorldImpl::PullPoses() {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(const LayerTable& layers) : _impl(std::make_unique<PhysicsWorldImpl>(layers)) {}
+PhysicsWorld::PhysicsWorld(const LayerTable& layers)
+    : _impl((BulletHeap::Install(), std::make_unique<PhysicsWorldImpl>(layers))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -422,8 +424,10 @@ void PhysicsWorld::Flush() {
   }
   if (m.depthDirty) {
     for (Rigidbody* b : m.bodies) b->_depth = Depth(b->transform());
-    std::stable_sort(m.bodies.begin(), m.bodies.end(),
-                     [](const Rigidbody* x, const Rigidbody* y) { return x->_depth < y->_depth; });
+    // Stable, in place (stable_sort takes a buffer); the list is mostly in order already.
+    for (size_t i = 1; i < m.bodies.size(); ++i)
+      for (size_t k = i; k > 0 && m.bodies[k]->_depth < m.bodies[k - 1]->_depth; --k)
+        std::swap(m.bodies[k], m.bodies[k - 1]);
     m.depthDirty = false;
   }
   for (Rigidbody* b : m.bodies)

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerTable.h"
@@ -31,6 +32,9 @@ inline btTransform ToBt(const glm::quat& r, const glm::vec3& p) { return btTrans
 
 // The user pointer of every collision object we add. Leaf shapes point at their Collider.
 struct PhysicsProxy {
+  // From the physics pool: bodies and colliders made in play reuse the room of gone ones.
+  static void* operator new(size_t size) { return BulletHeap::Take(size); }
+  static void operator delete(void* p) { BulletHeap::Give(p); }
   Rigidbody* body = nullptr;     // the body of this object (a body's own, or the one a trigger rides)
   Collider* collider = nullptr;  // set on a collider's own object (static or trigger)
   uint32_t layerBits = 0;        // layers of the colliders the object carries

@@ -1,6 +1,5 @@
 #include "platform/services/ServicesDatabase.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <set>
 
 #include "platform/log/Log.h"
+#include "platform/store/DatabaseFile.h"
 #include "platform/store/SettingsDatabase.h"
 #include "platform/store/SqliteMemory.h"
 
@@ -112,31 +112,14 @@ class Stmt {
 const char* const TABLES[] = {"runs",       "events",         "event_params", "user_properties",
                               "ad_revenue", "review_requests"};
 
-// The folder of path resolved to the real one, so that SQLite may be told to follow no link.
-std::string RealFolder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  char* real = ::realpath(folder.c_str(), nullptr);
-  if (!real) return path;
-  std::string resolved = real;
-  std::free(real);
-  if (resolved.back() != '/') resolved += '/';
-  return resolved + (slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 // Creates the file 0600 when absent, refusing a link or anything but a plain file in its place.
 // A log or index left without its database cannot belong to the new one: it is moved aside.
 bool PrepareFile(const std::string& path, std::string& why) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode))
-      why = "it is a symbolic link, which is not followed";
-    else if (S_ISDIR(st.st_mode))
-      why = "it is a folder, not a file";
-    else if (!S_ISREG(st.st_mode))
-      why = "it is not a regular file";
-    else
-      return true;
+    const char* notAFile = DatabaseFile::WhyNotAFile(st.st_mode);
+    if (!notAFile) return true;
+    why = notAFile;
     return false;
   }
   if (errno != ENOENT) {
@@ -154,14 +137,7 @@ bool PrepareFile(const std::string& path, std::string& why) {
     }
     Log::Warning("services.db: " + stale + " had no database; moved it to " + aside);
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    why = std::string("cannot create it: ") + std::strerror(errno);
-    return false;
-  }
-  ::fchmod(fd, 0600);  // the umask only narrows; make the mode exact
-  ::close(fd);
-  return true;
+  return DatabaseFile::Create(path, why);
 }
 
 }  // namespace
@@ -236,7 +212,7 @@ bool ServicesDatabase::Open(const std::string& path) {
   const bool file = path != ":memory:";
   std::string why;
   if (file && !PrepareFile(path, why)) return fail(why);
-  const std::string real = file ? RealFolder(path) : path;
+  const std::string real = file ? DatabaseFile::RealFolder(path) : path;
   SqliteMemory::Install();
   if (sqlite3_open_v2(real.c_str(), &d.db,
                       SQLITE_OPEN_READWRITE | (file ? SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_CREATE),

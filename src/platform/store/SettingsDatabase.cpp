@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "platform/store/DatabaseFile.h"
 #include "platform/store/SqliteMemory.h"
 
 namespace wf {
@@ -48,26 +49,11 @@ SettingsDatabase::OpenStatus PrepareFile(const std::string& path, std::string& w
       why = "cannot look at it: " + ErrnoText(errno);
       return Status::Unavailable;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      why = "cannot create it: " + ErrnoText(errno);
-      return Status::Unavailable;
-    }
-    ::fchmod(fd, 0600);  // the umask only narrows; make the mode exact
-    ::close(fd);
-    return Status::Ok;
+    return DatabaseFile::Create(path, why) ? Status::Ok : Status::Unavailable;
   }
   // Not damage: something else stands where the file belongs, which is the player's to sort out.
-  if (S_ISDIR(st.st_mode)) {
-    why = "it is a folder, not a file";
-    return Status::Unavailable;
-  }
-  if (S_ISLNK(st.st_mode)) {
-    why = "it is a symbolic link, which is not followed";
-    return Status::Unavailable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "it is not a regular file";
+  if (const char* notAFile = DatabaseFile::WhyNotAFile(st.st_mode)) {
+    why = notAFile;
     return Status::Unavailable;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -93,18 +79,6 @@ SettingsDatabase::OpenStatus PrepareFile(const std::string& path, std::string& w
     return Status::Unusable;
   }
   return Status::Ok;
-}
-
-// path with its folder resolved to the real one (links and all); path itself when that fails.
-std::string RealFolder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  char* real = ::realpath(folder.c_str(), nullptr);
-  if (!real) return path;
-  std::string resolved = real;
-  std::free(real);
-  if (resolved.back() != '/') resolved += '/';
-  return resolved + (slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 std::string Stamp() {
@@ -193,7 +167,7 @@ SettingsDatabase::OpenStatus SettingsDatabase::Open(const std::string& path, std
   if (OpenStatus s = PrepareFile(path, why); s != OpenStatus::Ok) return s;
   // SQLite refuses a path with a link anywhere in it when told not to follow links; the folder
   // may well be one (a data folder on another disk), only the file itself may not.
-  std::string real = RealFolder(path);
+  std::string real = DatabaseFile::RealFolder(path);
 
   SqliteMemory::Install();
   sqlite3* raw = nullptr;

@@ -132,8 +132,4 @@ void SequenceTween::Rewind() {
   ResetElements();
 }
 
-void SequenceTween::CollectNested(std::vector<TweenNode*>& out) {
-  for (auto& e : _elements) out.push_back(e.node);
-}
-
 }  // namespace wf

@@ -30,7 +30,8 @@ class SequenceTween final : public TweenNode {
   bool Apply(double t, bool backwards, const Pass* pass, bool finishing) override;
   void OnLoopWrap(bool forward) override;
   void Rewind() override;
-  void CollectNested(std::vector<TweenNode*>& out) override;
+  size_t NestedCount() const override { return _elements.size(); }
+  TweenNode* Nested(size_t i) const override { return _elements[i].node; }
 
  private:
   enum class State : uint8_t { Waiting, Running, Done };

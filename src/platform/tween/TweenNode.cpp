@@ -296,9 +296,8 @@ void TweenNode::KillSilently() {
 }
 
 void TweenNode::MarkKilled(KillList& killed) {
-  std::vector<TweenNode*> nested;
-  CollectNested(nested);
-  for (TweenNode* n : nested) n->MarkKilled(killed);
+  // Marking touches no element list: the elements are walked in place.
+  for (size_t i = 0, n = NestedCount(); i < n; ++i) Nested(i)->MarkKilled(killed);
   _killed = true;
   ReleaseSlot();
   killed.Add(this);

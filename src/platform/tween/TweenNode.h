@@ -115,7 +115,8 @@ class TweenNode {
   // Back to the state before the first frame, start values kept, no handlers.
   virtual void Rewind();
   // The nodes directly inside this one (a sequence's elements), first to last.
-  virtual void CollectNested(std::vector<TweenNode*>& out) {}
+  virtual size_t NestedCount() const { return 0; }
+  virtual TweenNode* Nested(size_t i) const { return nullptr; }
 
   // Runs a handler unless its owner is gone or the node is inert; false when the pass ended.
   bool Fire(TweenEvent e, const Pass& pass);

@@ -198,18 +198,25 @@ SequenceHandle TweenScheduler::Sequence() { return SequenceHandle(&Create<Sequen
 
 int TweenScheduler::KillTweensOf(const Ref<Object>& target, bool complete) {
   if (!target) return 0;
-  std::vector<TweenHandle> found;
-  for (auto& n : _nodes)
-    if (!n->nested() && !n->killed() && n->target() == target) found.emplace_back(n.get());
-  for (auto& h : found) h.Kill(complete);  // handles: a kill handler may kill the next one
-  return static_cast<int>(found.size());
+  return KillWhere(complete, [&](const TweenNode& n) { return n.target() == target; });
 }
 
 void TweenScheduler::KillAll(bool complete) {
-  std::vector<TweenHandle> all;
+  KillWhere(complete, [](const TweenNode&) { return true; });
+}
+
+template <class F>
+int TweenScheduler::KillWhere(bool complete, F&& pick) {
+  // The handles go on one shared list, past whatever an outer kill (whose handler got here) put
+  // there; the list keeps its room between kills.
+  const size_t first = _killing.size();
   for (auto& n : _nodes)
-    if (!n->nested() && !n->killed()) all.emplace_back(n.get());
-  for (auto& h : all) h.Kill(complete);
+    if (!n->nested() && !n->killed() && pick(*n)) _killing.emplace_back(n.get());
+  const size_t end = _killing.size();
+  // By index: a kill handler may kill more and grow the list meanwhile.
+  for (size_t i = first; i < end; ++i) TweenHandle(_killing[i]).Kill(complete);
+  _killing.resize(first);
+  return static_cast<int>(end - first);
 }
 
 size_t TweenScheduler::ActiveCount() const {

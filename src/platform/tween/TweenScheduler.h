@@ -96,8 +96,11 @@ class TweenScheduler final : public WorldSystem {
 
  private:
   void Compact();
+  template <class F>
+  int KillWhere(bool complete, F&& pick);
 
   std::vector<std::unique_ptr<TweenNode>> _nodes;  // in creation order
+  std::vector<TweenHandle> _killing;               // the handles of kills in progress
   std::mt19937 _ownRandom;
   std::mt19937* _random = nullptr;
   int _advancing = 0;

@@ -3,8 +3,10 @@
 #include "bodies/ChildTrigger.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
+#include "stages/GameStage.h"
 
 namespace wf {
 
@@ -27,6 +29,22 @@ bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTri
     if (HumanChild* h = held.Get(); h && state->isCatch) h->OnCatch();
   });
   return true;
+}
+
+void HangingHand::HangFirstTarget(Component& owner, const char* kind, GameStage* stage, SpringJoint* joint,
+                                  ChildTrigger* breakTrigger, Transform* handLChild,
+                                  std::shared_ptr<State> state) {
+  Human* enemy = stage ? stage->GetHuman(0) : nullptr;
+  if (!enemy || !joint) {
+    Log::Error(std::string(kind) + " " + owner.gameObject().name() + ": " +
+               (enemy ? "_springjointL is missing" : "the stage has no target 0") + "; nothing hangs");
+    return;
+  }
+  if (!Hang(owner, *enemy, *joint, breakTrigger, std::move(state)) || !handLChild) return;
+  handLChild->SetParent(&enemy->GetParts(HumanParts::handL)->transform(), true);
+  handLChild->SetLocalPosition(glm::vec3(0));
+  handLChild->SetLocalEulerAngles(glm::vec3(0));
+  handLChild->SetLocalScale(glm::vec3(0));
 }
 
 void HangingHand::Free(Human& enemy, State& state) {

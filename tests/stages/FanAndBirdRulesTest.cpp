@@ -117,6 +117,11 @@ TEST_F(FanAndBirdRulesTest, AReleaseBeforeTheJointGoesLeavesTheHandHeld) {
   Human* h = stage->GetHuman(1);
   HumanChild* hand = h->GetParts(HumanParts::handL);
   HumanChild* waist = h->GetParts(HumanParts::waist);
+  hand->OnRelease();  // a release with no catch before it: the joint takes the hand back
+  world.Frame(PHYSICS_STEP);
+  EXPECT_TRUE(rule->HeldJoint(1) && At(TipPath(1)).GetComponent<SpringJoint>())
+      << "the joint's own hold is no catch";
+  EXPECT_TRUE(hand->IsCatch());
   waist->OnCatch();
   hand->OnRelease();  // the web's release reaches every part
   waist->OnRelease();

@@ -10,13 +10,19 @@
 
 namespace wf {
 
+void HangingHand::Hold(HumanChild& hand, State& state) {
+  state.holding = true;
+  hand.OnCatch();
+  state.holding = false;
+}
+
 bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTrigger* breakTrigger,
                        std::shared_ptr<State> state) {
   HumanChild* hand = enemy.GetParts(HumanParts::handL);
   Rigidbody* body = hand ? hand->GetRigidbody() : nullptr;
   if (!body) return false;
   joint.SetConnectedBody(body);
-  hand->OnCatch();
+  Hold(*hand, *state);
   hand->SetIsFixMass(true);
   Ref<Human> who(&enemy);
   if (breakTrigger)
@@ -26,7 +32,7 @@ bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTri
   enemy.SetIsOtherCatch(true);
   Ref<HumanChild> held(hand);
   enemy.AddCallbackOnRelease(&owner, [held, state] {
-    if (HumanChild* h = held.Get(); h && state->isCatch) h->OnCatch();
+    if (HumanChild* h = held.Get(); h && state->isCatch) Hold(*h, *state);
   });
   return true;
 }

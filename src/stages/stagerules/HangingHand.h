@@ -21,6 +21,8 @@ class HangingHand {
   // The shared state of one hanging enemy: _isCatch stays true until the rope breaks.
   struct State {
     bool isCatch = true;
+    // True while the rope itself (re)takes the hand: that catch is not the web's.
+    bool holding = false;
   };
 
   // False (nothing done) when the enemy has no left hand or the hand no body.
@@ -34,6 +36,9 @@ class HangingHand {
   // The rope let go: the hand's mass is free again, no one else holds the enemy, and the hand
   // itself is let go.
   static void Free(Human& enemy, State& state);
+
+ private:
+  static void Hold(HumanChild& hand, State& state);
 };
 
 }  // namespace wf

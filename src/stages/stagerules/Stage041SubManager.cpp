@@ -39,15 +39,14 @@ void Stage041SubManager::InitializeUnique() {
     SpringJoint* joint = _ListSpringjoint[i].Get();
     ChildTrigger* trigger = i < _jointBreakTriggerList.size() ? _jointBreakTriggerList[i].Get() : nullptr;
     if (!enemy || !joint || !HangingHand::Hang(*this, *enemy, *joint, trigger, _isCatch)) continue;
-    // Registered after the hang: the hang itself marks the hand as caught.
     enemy->AddCallbackOnCatch(this, [this, i] { OnCatch(i); });
   }
 }
 
 void Stage041SubManager::OnCatch(size_t i) {
   SpringJoint* joint = HeldJoint(i);
-  if (!joint) return;
-  joint->SetBreakForce(0);  // breaks at the next physics step; its trigger frees the hand
+  if (!joint || _isCatch->holding) return;  // the rope taking the hand back is no catch
+  joint->SetBreakForce(0);                  // breaks at the next physics step; its trigger frees the hand
   _ListSpringjoint[i] = Ref<SpringJoint>();
 }
 

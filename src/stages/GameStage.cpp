@@ -91,4 +91,11 @@ void GameStage::Update() {
   if (_onCliearCallback) _onCliearCallback();
 }
 
+std::vector<FieldProblem> CheckStageTargets(const GameStage* stage, size_t needed, const std::string& field) {
+  if (!stage || stage->targetHumanHubList().size() >= needed) return {};
+  const size_t has = stage->targetHumanHubList().size();
+  return {{field, "needs " + std::to_string(needed) + (needed == 1 ? " stage target" : " stage targets") +
+                      ", but the stage lists " + std::to_string(has)}};
+}
+
 }  // namespace wf

@@ -72,4 +72,8 @@ class GameStage : public Behaviour, public IInitializer, public IHumanGetter {
   bool _isClear = false;
 };
 
+// For a rule's asset check: a problem on `field` when `stage` lists fewer than `needed` targets
+// (none when it lists enough; a missing stage is the required field's own problem).
+std::vector<FieldProblem> CheckStageTargets(const GameStage* stage, size_t needed, const std::string& field);
+
 }  // namespace wf

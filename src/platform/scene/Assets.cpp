@@ -135,7 +135,7 @@ void AssetDatabase::RegisterFileKind(const std::string& kind, FileLoader loader)
 }
 
 namespace {
-// Required references left empty, named by object path and field.
+// Required references left empty and level-data rules broken, named by object path and field.
 void CheckRequiredFields(const GameObject& o, const std::string& path, LoadContext& ctx) {
   for (auto& c : o.components()) {
     const ComponentType* type = c->type();
@@ -145,6 +145,12 @@ void CheckRequiredFields(const GameObject& o, const std::string& path, LoadConte
         ctx.objectPath = path;
         ctx.field = f.name;
         ctx.Error(type->name + " needs this reference; it names nothing");
+      }
+    for (auto& check : type->checks)
+      for (const FieldProblem& p : check(c.get())) {
+        ctx.objectPath = path;
+        ctx.field = p.field;
+        ctx.Error(type->name + ": " + p.message);
       }
   }
   for (auto& ch : o.childObjects()) CheckRequiredFields(*ch, path + "/" + ch->name(), ctx);

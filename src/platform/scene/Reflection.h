@@ -236,11 +236,20 @@ bool IsFieldSet(const std::vector<T>& list) {
   return !list.empty();
 }
 
+// What a level-data check found wrong with a built component: the field at fault and why.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
 class ComponentType {
  public:
   std::string name;
   std::function<Component*(GameObject&)> add;  // constructs the component on the object
   std::vector<FieldInfo> fields;
+  // Rules across fields and objects that --validate-assets runs on the built component (a stage
+  // rule that needs more targets than its stage lists, say); each returns the problems it finds.
+  std::vector<std::function<std::vector<FieldProblem>(const Component*)>> checks;
   const FieldInfo* FindField(std::string_view n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;
@@ -292,6 +301,22 @@ class ComponentFields {
                               ReadValue((static_cast<C*>(static_cast<T*>(c))->*part).*member, v, ctx);
                             },
                             {}});
+    return *this;
+  }
+  // A level-data rule that --validate-assets checks once the component is built and its
+  // references resolved.
+  ComponentFields& Check(std::function<std::vector<FieldProblem>(const T&)> check) {
+    _type.checks.push_back(
+        [check = std::move(check)](const Component* c) { return check(*static_cast<const T*>(c)); });
+    return *this;
+  }
+  // A required reference of a part held by value (as RequiredField).
+  template <class F, class P, class C>
+  ComponentFields& RequiredField(const char* name, P C::*part, F P::*member) {
+    Field(name, part, member);
+    _type.fields.back().isSet = [part, member](const Component* c) {
+      return IsFieldSet((static_cast<const C*>(static_cast<const T*>(c))->*part).*member);
+    };
     return *this;
   }
   // Takes the fields a base class describes.

@@ -1,7 +1,5 @@
 #include "stages/gimmicks/Tucan.h"
 
-#include <glm/gtx/norm.hpp>
-
 #include "bodies/ChildTrigger.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
@@ -14,21 +12,19 @@ namespace wf {
 
 WF_REGISTER_COMPONENT(Tucan)
 
-void Tucan::Describe(ComponentFields<Tucan>& f) {
-  f.RequiredField("_childTrigger", &Tucan::_childTrigger)
-      .Field("_animator", &Tucan::_animator)
-      .Field("_attackRect", &Tucan::_attackRect)
-      .RequiredField("_bird", &Tucan::_bird);
+void Tucan::Describe(ComponentFields<Tucan>& f) { BirdAttack::DescribeFields(f, &Tucan::_birdAttack); }
+
+Transform* Tucan::GimmickTransform() {
+  Transform* bird = _birdAttack.bird();
+  return bird ? bird : &transform();
 }
 
-Transform* Tucan::GimmickTransform() { return _bird ? _bird.Get() : &transform(); }
-
 void Tucan::Start() {
-  if (ChildTrigger* t = _childTrigger.Get())
+  if (ChildTrigger* t = _birdAttack.childTrigger())
     t->AddCallbackOnTriggerEnter(this, [this](Collider& other) { TryStartAttack(other.gameObject()); });
   else
     gimmick::LogMissing("Tucan", gameObject(), "_childTrigger");
-  if (GameObject* rect = _attackRect.Get()) rect->SetActive(false);
+  _birdAttack.Sleep();
 }
 
 void Tucan::TryStartAttack(GameObject& other) {
@@ -36,24 +32,10 @@ void Tucan::TryStartAttack(GameObject& other) {
   if (!enemy) return;
   HumanChild* head = enemy->GetParts(HumanParts::head);
   if (!head) return;  // no head to turn to: the bird stays asleep
-  _target = Ref<Transform>(&head->transform());
-  if (_isAttack) return;
-  _isAttack = true;
-  if (Animator* a = _animator.Get()) a->SetBool("isAttacking", true);
-  if (GameObject* rect = _attackRect.Get()) rect->SetActive(true);
+  _birdAttack.SetTarget(&head->transform());
+  _birdAttack.Wake();
 }
 
-void Tucan::FixedUpdate() {
-  Transform* bird = _bird.Get();
-  Transform* target = _target.Get();
-  if (!_isAttack || !target || !bird) return;
-  glm::vec3 d = target->position() - bird->position();
-  d.y = 0;
-  if (glm::length2(d) < 1e-10f) return;
-  glm::quat look = glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0));
-  glm::quat from = bird->rotation();
-  if (glm::dot(from, look) < 0) look = -look;  // the short way round
-  bird->SetRotation(glm::normalize(glm::lerp(from, look, TURN_RATE)));
-}
+void Tucan::FixedUpdate() { _birdAttack.Step(); }
 
 }  // namespace wf

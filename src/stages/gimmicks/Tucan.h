@@ -3,23 +3,21 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
+#include "stages/gimmicks/BirdAttack.h"
 #include "stages/gimmicks/GimmickState.h"
 
 namespace wf {
 
-class ChildTrigger;
-class Animator;
-
 class Tucan : public Behaviour, public GimmickState {
   WF_COMPONENT(Tucan)
  public:
-  static constexpr float TURN_RATE = 0.1f;
+  static constexpr float TURN_RATE = BirdAttack::TURN_RATE;
 
   const char* GimmickKind() const override { return "Tucan"; }
-  std::string GimmickStateName() const override { return _isAttack ? "attacking" : "idle"; }
+  std::string GimmickStateName() const override { return IsAttack() ? "attacking" : "idle"; }
   Transform* GimmickTransform() override;
-  bool IsAttack() const { return _isAttack; }
-  Transform* Target() const { return _target.Get(); }
+  bool IsAttack() const { return _birdAttack.IsAttack(); }
+  Transform* Target() const { return _birdAttack.Target(); }
 
   void TryStartAttack(GameObject& other);
 
@@ -28,12 +26,7 @@ class Tucan : public Behaviour, public GimmickState {
   void FixedUpdate() override;
 
  private:
-  Ref<ChildTrigger> _childTrigger;
-  Ref<Animator> _animator;
-  Ref<GameObject> _attackRect;
-  Ref<Transform> _bird;
-  bool _isAttack = false;
-  Ref<Transform> _target;
+  BirdAttack _birdAttack;
 };
 
 }  // namespace wf

@@ -3,10 +3,18 @@
 #include "bodies/ChildTrigger.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
+#include "stages/GameStage.h"
 
 namespace wf {
+
+void HangingHand::Hold(HumanChild& hand, State& state) {
+  state.holding = true;
+  hand.OnCatch();
+  state.holding = false;
+}
 
 bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTrigger* breakTrigger,
                        std::shared_ptr<State> state) {
@@ -14,7 +22,7 @@ bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTri
   Rigidbody* body = hand ? hand->GetRigidbody() : nullptr;
   if (!body) return false;
   joint.SetConnectedBody(body);
-  hand->OnCatch();
+  Hold(*hand, *state);
   hand->SetIsFixMass(true);
   Ref<Human> who(&enemy);
   if (breakTrigger)
@@ -24,9 +32,25 @@ bool HangingHand::Hang(Object& owner, Human& enemy, SpringJoint& joint, ChildTri
   enemy.SetIsOtherCatch(true);
   Ref<HumanChild> held(hand);
   enemy.AddCallbackOnRelease(&owner, [held, state] {
-    if (HumanChild* h = held.Get(); h && state->isCatch) h->OnCatch();
+    if (HumanChild* h = held.Get(); h && state->isCatch) Hold(*h, *state);
   });
   return true;
+}
+
+void HangingHand::HangFirstTarget(Component& owner, const char* kind, GameStage* stage, SpringJoint* joint,
+                                  ChildTrigger* breakTrigger, Transform* handLChild,
+                                  std::shared_ptr<State> state) {
+  Human* enemy = stage ? stage->GetHuman(0) : nullptr;
+  if (!enemy || !joint) {
+    Log::Error(std::string(kind) + " " + owner.gameObject().name() + ": " +
+               (enemy ? "_springjointL is missing" : "the stage has no target 0") + "; nothing hangs");
+    return;
+  }
+  if (!Hang(owner, *enemy, *joint, breakTrigger, std::move(state)) || !handLChild) return;
+  handLChild->SetParent(&enemy->GetParts(HumanParts::handL)->transform(), true);
+  handLChild->SetLocalPosition(glm::vec3(0));
+  handLChild->SetLocalEulerAngles(glm::vec3(0));
+  handLChild->SetLocalScale(glm::vec3(0));
 }
 
 void HangingHand::Free(Human& enemy, State& state) {

@@ -8,6 +8,7 @@
 #include "enemies/HumanActiveActionHandler.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
+#include "stages/stagerules/CrankFloorRules.h"
 
 namespace wf {
 
@@ -46,6 +47,7 @@ std::vector<std::string> CheckEnemyConfiguration(AssetDatabase& db) {
     Collect<HumanActiveAction>(*root, name, out);
     Collect<HumanActiveActionHandler>(*root, name, out);
     Collect<EndlessBattleHuman>(*root, name, out);
+    Collect<CrankFloorRules>(*root, name, out);
     scratch.Clear();
   }
   return out;

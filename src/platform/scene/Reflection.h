@@ -294,6 +294,15 @@ class ComponentFields {
                             {}});
     return *this;
   }
+  // A required field of a part held by value.
+  template <class F, class P, class C>
+  ComponentFields& RequiredField(const char* name, P C::*part, F P::*member) {
+    Field(name, part, member);
+    _type.fields.back().isSet = [part, member](const Component* c) {
+      return IsFieldSet((static_cast<const C*>(static_cast<const T*>(c))->*part).*member);
+    };
+    return *this;
+  }
   // Takes the fields a base class describes.
   template <class Base>
   ComponentFields& Inherit() {

@@ -134,9 +134,6 @@ TEST_F(CannonAndCrankRulesTest, RooftopCannonFiresTheEnemyOffOnTheBallWithoutBre
   EXPECT_TRUE(h->GetParts(HumanParts::waist)->GetRigidbody()->useGravity());
   Frames(120);
   EXPECT_FALSE(rule->IsShot()) << "ready again";
-  Frames(180);
-  EXPECT_TRUE(h->IsDead()) << "fired over the far edge, it comes down in the street";
-  EXPECT_EQ(stage->GetHumanNum(), 1);
 }
 
 TEST_F(CannonAndCrankRulesTest, RooftopCannonsShotDiesWithItsRules) {

@@ -8,6 +8,7 @@
 #include "enemies/HumanActiveActionHandler.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
+#include "stages/stagerules/CrankFloorRules.h"
 #include "stages/stagerules/Stage10SubManager.h"
 
 namespace wf {
@@ -48,6 +49,7 @@ std::vector<std::string> CheckEnemyConfiguration(AssetDatabase& db) {
     Collect<HumanActiveActionHandler>(*root, name, out);
     Collect<EndlessBattleHuman>(*root, name, out);
     Collect<Stage10SubManager>(*root, name, out);
+    Collect<CrankFloorRules>(*root, name, out);
     scratch.Clear();
   }
   return out;

@@ -1,6 +1,6 @@
 // The asset validator's look at enemies that act: builds every template and reports the
-// configuration faults of followers, guns and action owners that play would only log (and of
-// stage rules whose stage lacks the enemy they need).
+// configuration faults of followers, guns, action owners and stage rules that play would only
+// log.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,51 +1,19 @@
 #include "stages/gimmicks/GimmickCannonSky.h"
 
-#include "bodies/ChildTrigger.h"
 #include "bodies/Human.h"
-#include "bodies/HumanChild.h"
-#include "foundation/GameDataManager.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/scene/World.h"
-#include "platform/tween/TweenScheduler.h"
-#include "stages/gimmicks/GimmickSupport.h"
 
 namespace wf {
 
 WF_REGISTER_COMPONENT(GimmickCannonSky)
 
 void GimmickCannonSky::Describe(ComponentFields<GimmickCannonSky>& f) {
-  f.Field("_iInitializer", &GimmickCannonSky::_iInitializer)
-      .RequiredField("_cannnonBody", &GimmickCannonSky::_cannnonBody)
-      .RequiredField("_childTrigger", &GimmickCannonSky::_childTrigger)
-      .Field("_standbyDuration", &GimmickCannonSky::_standbyDuration)
-      .Field("_waitDuration", &GimmickCannonSky::_waitDuration)
-      .Field("_shotDuration", &GimmickCannonSky::_shotDuration)
-      .Field("_effectShot", &GimmickCannonSky::_effectShot)
-      .Field("_shotVelocity", &GimmickCannonSky::_shotVelocity)
-      .Field("_collisions", &GimmickCannonSky::_collisions)
-      .RequiredField("_dymmyCanonBall", &GimmickCannonSky::_dymmyCanonBall)
-      .RequiredField("_dymmyCanonBallStartPos", &GimmickCannonSky::_dymmyCanonBallStartPos)
-      .Field("_soundCannonShot", &GimmickCannonSky::_soundCannonShot)
-      .Field("_soundCannonMove", &GimmickCannonSky::_soundCannonMove);
-}
-
-std::string GimmickCannonSky::GimmickStateName() const {
-  if (!_isWired) return "broken";
-  if (_isJammed) return "jammed";
-  return _isShot ? "firing" : "armed";
+  f.Field("_iInitializer", &GimmickCannonSky::_iInitializer);
+  SkyCannon::Describe(f, &GimmickCannonSky::_cannon);
 }
 
 Transform* GimmickCannonSky::GimmickTransform() {
   Transform* mouth = MouthTransform();
   return mouth ? mouth : &transform();
-}
-
-Transform* GimmickCannonSky::MouthTransform() const {
-  ChildTrigger* t = _childTrigger.Get();
-  return t ? &t->transform() : nullptr;
 }
 
 void GimmickCannonSky::Awake() {
@@ -57,120 +25,12 @@ void GimmickCannonSky::Start() {
   if (!_iInitializer.Value()) Initialize();
 }
 
-bool GimmickCannonSky::HasEverything() const {
-  const char* missing = !_cannnonBody              ? "_cannnonBody"
-                        : !_childTrigger           ? "_childTrigger"
-                        : !_dymmyCanonBall         ? "_dymmyCanonBall"
-                        : !_dymmyCanonBallStartPos ? "_dymmyCanonBallStartPos"
-                                                   : nullptr;
-  if (missing) gimmick::LogMissing("GimmickCannonSky", gameObject(), missing);
-  return !missing;
-}
-
 void GimmickCannonSky::Initialize() {
   if (_isInitialize) return;
   _isInitialize = true;
-  if (!HasEverything()) return;
-  _isWired = true;
-  _cannnonBodyDefaultScale = _cannnonBody->localScale().x;
-  _childTrigger->AddCallbackOnCollisionEnter(this, [this](const Collision& c) { TryShotCannon(c); });
-  _dymmyCanonBall->gameObject().SetActive(false);
+  _cannon.Wire(*this, "GimmickCannonSky", [](Human& enemy, const glm::vec3& at) { enemy.SetPos(at); });
 }
 
-void GimmickCannonSky::TryShotCannon(const Collision& collision) {
-  if (_isShot) return;
-  _isShot = true;
-  CatchableObj* c = GameDataManager::GetCatchableObj(&collision.gameObject());
-  HumanChild* part = c ? c->TryGetHumanChild() : nullptr;
-  Human* enemy = part ? part->Gethuman() : nullptr;
-  if (!enemy) {
-    _isJammed = true;  // _isShot stays set: nothing clears it again
-    return;
-  }
-  enemy->OnRelease();
-  part->OnRelease();
-  if (HumanChild* waist = enemy->GetParts(HumanParts::waist)) {
-    if (Rigidbody* rb = waist->GetRigidbody()) {
-      rb->SetVelocity(glm::vec3(0.0f));
-      rb->SetIsKinematic(true);
-      rb->SetUseGravity(false);
-    }
-  }
-  enemy->gameObject().SetActive(false);  // held inside the cannon
-
-  auto* tweens = world().GetSystem<TweenScheduler>();
-  if (!tweens) return;
-  const float b = _cannnonBodyDefaultScale;
-  Ref<Transform> body = _cannnonBody;
-  Ref<Human> held(enemy);
-  Ref<Object> self(this);
-  _sequence.Kill();
-  _sequence = tweens->Sequence();
-  if (gimmick::EffectOn())
-    _sequence.AppendCallback(self, [this] { gimmick::PlayClipOnce(_soundCannonMove.Get()); });
-  _sequence.Append(tweens->Scale(body, {0.8f * b, 1.3f * b, b}, _standbyDuration).SetEase(Ease::InBack))
-      .Append(tweens->Scale(body, {0.6f * b, 1.5f * b, b}, _waitDuration).SetEase(Ease::OutQuad))
-      .AppendCallback(self,
-                      [this] {
-                        if (AudioSource* move = _soundCannonMove.Get()) move->Stop();
-                      })
-      .Append(tweens->Scale(body, {b, b, b}, _shotDuration).SetEase(Ease::InBack))
-      .AppendCallback(self,
-                      [this, held] {
-                        if (Human* h = held.Get()) Shot(*h);
-                      })
-      .Append(tweens->Scale(body, {1.4f * b, 0.6f * b, b}, 0.1f * _shotDuration).SetEase(Ease::OutQuad))
-      .Append(tweens->Scale(body, {b, b, b}, 0.2f).SetEase(Ease::InQuad))
-      .AppendInterval(0.3f)
-      .AppendCallback(self,
-                      [held] {
-                        if (Human* h = held.Get())
-                          h->PartsActiion([](HumanChild& p) {
-                            if (Rigidbody* rb = p.GetRigidbody()) rb->SetUseGravity(true);
-                          });
-                      })
-      .AppendInterval(0.5f)
-      .AppendCallback(self,
-                      [this] {
-                        for (Ref<GameObject>& o : _collisions)
-                          if (GameObject* g = o.Get()) g->SetActive(true);
-                      })
-      .AppendInterval(1.0f)
-      .AppendCallback(self, [this] { _isShot = false; });
-}
-
-void GimmickCannonSky::Shot(Human& enemy) {
-  Transform* start = _dymmyCanonBallStartPos.Get();
-  Rigidbody* ball = _dymmyCanonBall.Get();
-  if (!start || !ball) return;
-  // From here the start point stays put while the body scales.
-  start->SetParent(GameDataManager::GetStageTransform(), true);
-  if (ParticleEffect* effect = _effectShot.Get()) effect->Play();
-  enemy.gameObject().SetActive(true);
-  ball->gameObject().SetActive(true);
-  ball->transform().SetParent(start, true);
-  if (HumanChild* waist = enemy.GetParts(HumanParts::waist))
-    ball->gameObject().SetLayer(waist->gameObject().layer());
-  ball->transform().SetLocalPosition(glm::vec3(0.0f));
-  enemy.transform().SetParent(&ball->transform(), true);
-  enemy.transform().SetLocalPosition(glm::vec3(0.0f));
-  enemy.SetPos(ball->transform().position());
-  enemy.PartsActiion([](HumanChild& p) {
-    if (Rigidbody* rb = p.GetRigidbody()) {
-      rb->SetVelocity(glm::vec3(0.0f));
-      rb->SetUseGravity(false);
-    }
-  });
-  if (Rigidbody* rb = enemy.GetRigidbody()) {
-    rb->SetUseGravity(false);
-    rb->SetVelocity(glm::vec3(0.0f));
-  }
-  ball->SetVelocity(_shotVelocity);
-  for (Ref<GameObject>& o : _collisions)
-    if (GameObject* g = o.Get()) g->SetActive(false);
-  gimmick::PlayClipOnce(_soundCannonShot.Get());
-}
-
-void GimmickCannonSky::OnDisable() { _sequence.Kill(); }
+void GimmickCannonSky::OnDisable() { _cannon.Kill(); }
 
 }  // namespace wf

@@ -7,6 +7,7 @@
 #include "UITestScene.h"
 #include "platform/scene/Assets.h"
 #include "platform/ui/UIGeometry.h"
+#include "platform/ui/UIGridLayout.h"
 
 namespace wf {
 namespace {
@@ -146,6 +147,60 @@ TEST(UILayout, ChangesAfterQuietFramesStillReachTheElementsBelow) {
     ExpectNear(corners[2], c.badgeTopRight, c.name);
     ExpectNear(br->anchoredPosition(), {-20, -20}, c.name);
   }
+}
+
+// Objects and rectangles that come under a canvas after quiet frames are laid out too: what is
+// made or moved there marks the path up to the canvas, which the layout follows down.
+TEST(UILayout, ElementsThatComeUnderAQuietCanvasAreLaidOut) {
+  UIScene s;
+  GameObject* panel = s.Element(s.canvas, "panel", {0, 0}, {400, 200});
+  GameObject* loose = s.world.CreateObject("loose");  // outside any canvas: touched for good
+  for (int f = 0; f < 3; ++f) s.Frame();
+
+  // Made below the panel, moved there by its Transform before any layout saw it.
+  GameObject* late = s.world.CreateObject("late", &panel->transform());
+  late->AddComponent<UIRect>();
+  late->transform().SetLocalPosition({30, 40, 0});
+  // Given a rectangle after it was made, then anchored to the panel's top-right corner.
+  GameObject* plain = s.world.CreateObject("plain", &panel->transform());
+  s.Frame();
+  auto* pr = plain->AddComponent<UIRect>();
+  pr->SetAnchorMin({1, 1});
+  pr->SetAnchorMax({1, 1});
+  // Made outside and anchored to a corner of nothing, then brought in keeping its local values.
+  auto* lr = loose->AddComponent<UIRect>();
+  lr->SetAnchorMin({1, 1});
+  lr->SetAnchorMax({1, 1});
+  s.Frame();
+  loose->transform().SetParent(&panel->transform(), false);
+  s.Frame();
+  EXPECT_EQ(late->GetComponent<UIRect>()->anchoredPosition(), glm::vec2(30, 40));
+  ExpectNear(glm::vec2(late->transform().position()), UIScene::Px({30, 40}), "late");
+  ExpectNear(glm::vec2(plain->transform().position()), UIScene::Px({200, 100}), "plain");
+  ExpectNear(glm::vec2(loose->transform().position()), UIScene::Px({200, 100}), "loose");
+  EXPECT_EQ(lr->anchoredPosition(), glm::vec2(0, 0));
+}
+
+TEST(UILayout, AGridPlacesItsCellsAndLeavesAQuietCanvasAlone) {
+  UIScene s;
+  GameObject* list = s.Element(s.canvas, "list", {0, 0}, {400, 400});
+  auto* grid = list->AddComponent<UIGridLayout>();
+  std::vector<GameObject*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(s.Element(list, "row" + std::to_string(i), {0, 0}, {10, 10}));
+  for (int f = 0; f < 3; ++f) s.Frame();
+  // Cells of 200 × 80 with 10 between, from the list's top-left corner (-200, 200).
+  ExpectNear(glm::vec2(rows[2]->transform().position()), UIScene::Px({-100, 200 - 180 - 40}), "third row");
+  EXPECT_EQ(rows[2]->GetComponent<UIRect>()->sizeDelta(), grid->cellSize());
+  s.Frame();
+  EXPECT_FALSE(s.canvas->transform().touchedSinceLayout()) << "a grid already in place writes nothing";
+
+  rows[0]->SetActive(false);
+  s.Frame();
+  ExpectNear(glm::vec2(rows[2]->transform().position()), UIScene::Px({-100, 200 - 90 - 40}), "moved up a row");
+  // A row moved by hand goes back to its cell.
+  rows[1]->transform().SetPosition({0, 0, 0});
+  s.Frame();
+  ExpectNear(glm::vec2(rows[1]->transform().position()), UIScene::Px({-100, 200 - 40}), "back in its cell");
 }
 
 TEST(UILayout, ScaleAndRotationComeFromTheTransform) {

@@ -10,7 +10,7 @@ void MeshRenderer::Describe(ComponentFields<MeshRenderer>& f) { f.Inherit<Drawab
 WF_REGISTER_COMPONENT(MeshRenderer)
 
 MeshFilter* MeshRenderer::Filter() {
-  const uint64_t version = world().structureVersion();
+  const uint64_t version = gameObject().componentsVersion();
   if (version != _filterVersion) {
     _filter = GetComponent<MeshFilter>();
     _filterVersion = version;

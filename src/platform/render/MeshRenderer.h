@@ -16,7 +16,7 @@ class MeshRenderer : public Drawable {
   void Collect(RenderQueue& queue, const glm::vec3& eye) override;
 
  private:
-  // The object's MeshFilter, looked up again only after the scene changed.
+  // The object's MeshFilter, looked up again only after its components changed.
   MeshFilter* Filter();
   Ref<MeshFilter> _filter;
   uint64_t _filterVersion = 0;

@@ -39,10 +39,12 @@ struct Bounds {
   Bounds Transformed(const glm::mat4& m) const {
     Bounds out;
     if (empty) return out;
-    for (int i = 0; i < 8; ++i) {
-      glm::vec3 c((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
-      out.Encapsulate(glm::vec3(m * glm::vec4(c, 1)));
-    }
+    // Each corner is m * (x, y, z, 1), summed as the matrix product does, (m0 x + m1 y) +
+    // (m2 z + m3 1), with the products shared between corners worked out once.
+    const glm::vec4 xs[2] = {m[0] * min.x, m[0] * max.x};
+    const glm::vec4 ys[2] = {m[1] * min.y, m[1] * max.y};
+    const glm::vec4 zs[2] = {m[2] * min.z + m[3] * 1.0f, m[2] * max.z + m[3] * 1.0f};
+    for (int i = 0; i < 8; ++i) out.Encapsulate(glm::vec3((xs[i & 1] + ys[(i >> 1) & 1]) + zs[(i >> 2) & 1]));
     return out;
   }
 };

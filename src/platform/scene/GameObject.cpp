@@ -4,8 +4,7 @@
 
 namespace wf {
 
-GameObject::GameObject(World& world, std::string name)
-    : _world(&world), _structureVersion(&world._structureVersion), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->_gameObject = this;
   t->_awoken = true;
@@ -25,7 +24,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->_gameObject = this;
   Component* raw = c.get();
   _components.push_back(std::move(c));
+  ++_componentsVersion;
+  _transform->MarkTouchedSinceLayout();  // a rectangle may have come
   _world->StructureChanged();
+  _world->IndexTouched(raw, false);
   _world->OnComponentAttached(raw);
 }
 
@@ -41,6 +43,7 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
   _world->StructureChanged();
+  for (auto& c : _components) _world->IndexTouched(c.get(), true);
   changed.push_back(this);
   for (auto& c : _children) c->RecomputeActive(now, changed);
 }

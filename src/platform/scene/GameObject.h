@@ -51,13 +51,13 @@ class GameObject final : public Object {
   T* GetComponent() const {
     const std::type_info* type = &typeid(T);
     for (const Lookup& l : _lookups)
-      if (l.type == type && l.version == *_structureVersion) return static_cast<T*>(l.found);
+      if (l.type == type && l.version == _componentsVersion) return static_cast<T*>(l.found);
     T* found = nullptr;
     for (auto& c : _components)
       if ((found = dynamic_cast<T*>(c.get()))) break;
     Lookup& slot = _lookups[_nextLookup];
     _nextLookup = (_nextLookup + 1) % LOOKUPS;
-    slot = {type, found, *_structureVersion};
+    slot = {type, found, _componentsVersion};
     return found;
   }
   template <class T>
@@ -87,6 +87,8 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  // Changes whenever a component is added here or removed (lookups may be kept until then).
+  uint64_t componentsVersion() const { return _componentsVersion; }
   GameObject* parent() const { return _parent; }
   const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return _children; }
 
@@ -101,7 +103,7 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> c);
   void RecomputeActive(bool parentActive, std::vector<GameObject*>& changed);
 
-  // The last few GetComponent answers, good until the world's tree changes.
+  // The last few GetComponent answers, good until a component comes or goes here.
   struct Lookup {
     const std::type_info* type = nullptr;
     void* found = nullptr;
@@ -110,7 +112,7 @@ class GameObject final : public Object {
   static constexpr int LOOKUPS = 4;
 
   World* _world;
-  const uint64_t* _structureVersion;
+  uint64_t _componentsVersion = 1;  // changes when a component comes or goes
   mutable Lookup _lookups[LOOKUPS];
   mutable int _nextLookup = 0;
   std::string _name;

@@ -47,8 +47,8 @@ void Transform::MarkTouchedSinceLayout() {
 }
 
 void Transform::MarkPoseDirty() {
-  if (_matrixDirty && _rotationDirty && _chainVersionDirty) return;
-  _matrixDirty = _rotationDirty = _chainVersionDirty = true;
+  if (_matrixDirty && _inverseDirty && _rotationDirty && _chainVersionDirty) return;
+  _matrixDirty = _inverseDirty = _rotationDirty = _chainVersionDirty = true;
   for (auto& c : gameObject()._children) c->_transform->MarkPoseDirty();
 }
 
@@ -89,7 +89,14 @@ glm::mat4 Transform::localToWorldMatrix() const {
   _matrixDirty = false;
   return _worldMatrix;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  // Kept like the matrix: children placed in world space ask their parent for it in turn.
+  if (_inverseDirty) {
+    _worldInverse = glm::inverse(localToWorldMatrix());
+    _inverseDirty = false;
+  }
+  return _worldInverse;
+}
 
 glm::vec3 Transform::position() const {
   if (Transform* p = parent()) return p->TransformPoint(_localPosition);

@@ -76,9 +76,11 @@ class Transform final : public Component {
   // The world pose, kept until this transform or an ancestor moves (a dirty transform has only
   // dirty descendants, so marking stops at the first one already dirty).
   mutable glm::mat4 _worldMatrix{1.0f};
+  mutable glm::mat4 _worldInverse{1.0f};
   mutable glm::quat _worldRotation{1, 0, 0, 0};
   mutable uint64_t _chainVersion = 0;  // PoseVersion, kept the same way
   mutable bool _matrixDirty = true;
+  mutable bool _inverseDirty = true;
   mutable bool _rotationDirty = true;
   mutable bool _chainVersionDirty = true;
   bool _touchedSinceLayout = true;

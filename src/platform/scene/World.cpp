@@ -90,7 +90,11 @@ World::~World() {
   _unloading = true;
   Clear();
   for (auto& s : _systems) s.second->Shutdown(*this);
-  while (!_systems.empty()) _systems.pop_back();
+  while (!_systems.empty()) {
+    _systemLookups.clear();  // a system going may ask for the others
+    _systems.pop_back();
+  }
+  _systemLookups.clear();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -103,11 +107,13 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
   GameObject* raw = obj.get();
   StructureChanged();
+  IndexTouched(raw->_transform, false);
   if (parent) {
     GameObject* p = &parent->gameObject();
     raw->_parent = p;
     raw->_activeInHierarchy = p->_activeInHierarchy;
     p->_children.push_back(std::move(obj));
+    p->_transform->MarkTouchedSinceLayout();  // the new child is born touched
   } else {
     _roots.push_back(std::move(obj));
   }
@@ -161,6 +167,32 @@ void World::OnComponentAttached(Component* c) {
   }
   if (!o->_activeInHierarchy) return;
   RunAwake(Ref<Component>(c));
+}
+
+bool World::InIndex(Component* c, size_t slot) const {
+  const std::type_info* type = &typeid(*c);
+  if (type != _lastMembershipType) {
+    _lastMembership = &_indexMembership[type];
+    _lastMembershipType = type;
+  }
+  std::vector<uint8_t>& held = *_lastMembership;
+  if (held.size() <= slot) held.resize(_indices.size(), 0);
+  if (!held[slot]) held[slot] = _indices[slot]->Holds(c) ? 2 : 1;
+  return held[slot] == 2;
+}
+
+void World::IndexTouched(Component* c, bool activationOnly) {
+  for (size_t slot = 0; slot < _indices.size(); ++slot) {
+    IndexBase& index = *_indices[slot];
+    if (index.stale || (activationOnly && index.includeInactive)) continue;
+    if (InIndex(c, slot)) index.stale = true;
+  }
+}
+
+void World::IndexTouched(GameObject& obj) {
+  if (std::all_of(_indices.begin(), _indices.end(), [](auto& i) { return i->stale; })) return;
+  for (auto& c : obj._components) IndexTouched(c.get(), false);
+  for (auto& ch : obj._children) IndexTouched(*ch);
 }
 
 World::ChangeLists& World::TakeChangeLists() {
@@ -217,11 +249,15 @@ void World::Reparent(GameObject* obj, GameObject* newParent) {
     }
   obj->_parent = newParent;
   StructureChanged();
+  IndexTouched(*obj);
   obj->_transform->MarkPoseDirty();  // its cached world pose belongs to the old chain
-  if (newParent)
+  if (newParent) {
     newParent->_children.push_back(std::move(owned));
-  else
+    // Its own mark may be old, with the new parents unmarked: the layout must find it.
+    newParent->_transform->MarkTouchedSinceLayout();
+  } else {
     _roots.push_back(std::move(owned));
+  }
   ChangeListsLease lists(*this);
   std::vector<GameObject*>& changed = lists->objects;
   bool parentActive = newParent ? newParent->_activeInHierarchy : true;
@@ -325,6 +361,7 @@ void World::DestroyRootsNow(bool keepPersistent) {
   for (GameObject* o : doomed) Unregister(o);
   CompactLists();
   StructureChanged();
+  for (auto& i : _indices) i->stale = true;
   std::erase_if(_roots, [&](const std::unique_ptr<GameObject>& r) {
     return std::find(doomed.begin(), doomed.end(), r.get()) != doomed.end();
   });
@@ -425,7 +462,13 @@ void World::ProcessDestroys() {
       if (GameObject* o = r.Get()) Unregister(o);
     CompactLists();
     for (auto& r : comps)
+      if (Component* c = r.Get()) IndexTouched(c, false);
+    for (auto& r : objs)
+      if (GameObject* o = r.Get()) IndexTouched(*o);
+    for (auto& r : comps)
       if (Component* c = r.Get()) {
+        c->_gameObject->_transform->MarkTouchedSinceLayout();  // a rectangle may have gone
+        ++c->_gameObject->_componentsVersion;
         auto& v = c->_gameObject->_components;
         std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -47,7 +48,8 @@ class World {
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
   GameObject* Find(std::string_view path) const;  // "root/child/..."
   // Both in tree order (depth first, roots in order), through lists kept per type and rebuilt
-  // only after the tree changed (objects, components, parents, activation).
+  // only after a change that concerns that type (one of its components came or went, or its
+  // object was re-parented, activated or deactivated).
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
     const std::vector<T*>& all = Indexed<T>(includeInactive);
@@ -98,13 +100,20 @@ class World {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
     _systems.push_back({std::type_index(typeid(T)), std::move(s)});
+    _systemLookups.clear();
     return ref;
   }
   template <class T>
   T* GetSystem() const {
+    // Asked for every frame from many places: the answers are kept per type.
+    const std::type_info* type = &typeid(T);
+    for (const auto& [t, found] : _systemLookups)
+      if (t == type) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto& s : _systems)
-      if (auto* t = dynamic_cast<T*>(s.second.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.second.get()))) break;
+    _systemLookups.emplace_back(type, found);
+    return found;
   }
 
   // Destroys everything now (tests and shutdown); OnDisable/OnDestroy run.
@@ -146,6 +155,12 @@ class World {
   void MarkListsDirty() { _listsDirty = true; }
   // An object or component came or went, or a parent or an activation changed.
   void StructureChanged() { ++_structureVersion; }
+  // The lists kept per type that hold c go stale: it came or goes, or its place in the tree
+  // changed; with activationOnly only its object's activation did (lists of inactive ones too
+  // stay as they are).
+  void IndexTouched(Component* c, bool activationOnly);
+  // The same for every component at and below obj.
+  void IndexTouched(GameObject& obj);
   // Changes with every such change: a component may keep what it looked up until then.
   uint64_t structureVersion() const { return _structureVersion; }
   bool StartRoutine(Behaviour* owner, Routine::Handle h);
@@ -174,20 +189,32 @@ class World {
 
   struct IndexBase {
     virtual ~IndexBase() = default;
+    virtual bool Holds(Component* c) const = 0;
     const std::type_info* type = nullptr;
     bool includeInactive = false;
-    uint64_t version = 0;
+    bool stale = true;
   };
   template <class T>
   struct Index final : IndexBase {
+    bool Holds(Component* c) const override { return dynamic_cast<T*>(c) != nullptr; }
     std::vector<T*> items;
   };
+  // Whether components of c's class belong in index slot: asked once per class and slot.
+  bool InIndex(Component* c, size_t slot) const;
+  template <class T>
+  void CollectIndexed(const GameObject& o, size_t slot, bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !o._activeInHierarchy) return;
+    for (auto& c : o._components)
+      if (InIndex(c.get(), slot)) out.push_back(dynamic_cast<T*>(c.get()));
+    for (auto& ch : o._children) CollectIndexed(*ch, slot, includeInactive, out);
+  }
   template <class T>
   const std::vector<T*>& Indexed(bool includeInactive) const {
     Index<T>* index = nullptr;
-    for (auto& i : _indices)
-      if (i->type == &typeid(T) && i->includeInactive == includeInactive) {
-        index = static_cast<Index<T>*>(i.get());
+    size_t slot = 0;
+    for (; slot < _indices.size(); ++slot)
+      if (_indices[slot]->type == &typeid(T) && _indices[slot]->includeInactive == includeInactive) {
+        index = static_cast<Index<T>*>(_indices[slot].get());
         break;
       }
     if (!index) {
@@ -197,10 +224,10 @@ class World {
       index = made.get();
       _indices.push_back(std::move(made));
     }
-    if (index->version != _structureVersion) {
+    if (index->stale) {
       index->items.clear();
-      for (auto& r : _roots) r->GetComponentsInChildren(index->items, includeInactive);
-      index->version = _structureVersion;
+      for (auto& r : _roots) CollectIndexed(*r, slot, includeInactive, index->items);
+      index->stale = false;
     }
     return index->items;
   }
@@ -234,6 +261,11 @@ class World {
   ChangeLists& TakeChangeLists();
   void ReturnChangeLists();
   mutable std::vector<std::unique_ptr<IndexBase>> _indices;
+  // Per component class: for each index slot, 0 not asked yet, 1 not held, 2 held.
+  mutable std::unordered_map<const std::type_info*, std::vector<uint8_t>> _indexMembership;
+  mutable const std::type_info* _lastMembershipType = nullptr;
+  mutable std::vector<uint8_t>* _lastMembership = nullptr;
+  mutable std::vector<std::pair<const std::type_info*, WorldSystem*>> _systemLookups;
 };
 
 // Process-wide event raised for every exception that escapes a callback; the frame goes on.

@@ -30,13 +30,18 @@ bool Canvas::isRootCanvas() const {
 
 namespace {
 // Top down with each parent's rectangle in hand: asking every element for its parent's
-// rectangle would walk up to the canvas again at every level.
-void SyncTree(GameObject& obj, const UIBox& objRect) {
+// rectangle would walk up to the canvas again at every level. A child is passed over when
+// nothing at or below it was touched since the last pass and its parent offers it the same
+// rectangle as then: its sync would write nothing, and neither would any below it.
+void SyncTree(GameObject& obj, const UIBox& objRect, bool all) {
   for (auto& child : obj.childObjects()) {
+    Transform& t = child->transform();
     auto* r = child->GetComponent<UIRect>();
-    if (r) r->SyncIn(objRect);
-    SyncTree(*child, r ? r->RectIn(objRect) : UIRect::RectOf(*child));
-    child->transform().ClearTouchedSinceLayout();  // after its own writes and its children's
+    if (!all && !t.touchedSinceLayout() && (!r || r->SyncedIn(objRect))) continue;
+    // No root canvas lies below a canvas: every UIRect here follows its parent.
+    if (r) r->SyncBelowCanvas(objRect);
+    SyncTree(*child, r ? r->RectBelowCanvas(objRect) : UIBox{}, all);
+    t.ClearTouchedSinceLayout();  // after its own writes and its children's
   }
 }
 }  // namespace
@@ -47,20 +52,17 @@ void Canvas::Layout(glm::vec2 screenSize) {
   // Only write what changed: every pose write bumps the tree's version.
   float s = scaleFactor();
   Transform& t = transform();
-  const uint64_t structure = world().structureVersion();
-  if (_laidOut && _laidOutScreen == _screenSize && _laidOutScale == s && _laidOutStructure == structure &&
-      !t.touchedSinceLayout())
-    return;
+  const bool all = !_laidOut || _laidOutScreen != _screenSize || _laidOutScale != s;
+  if (!all && !t.touchedSinceLayout()) return;
   glm::vec3 pos(_screenSize * 0.5f, 0.0f);
   if (t.localPosition() != pos) t.SetLocalPosition(pos);
   if (t.localScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
   if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
-  SyncTree(gameObject(), rect());
+  SyncTree(gameObject(), rect(), all);
   t.ClearTouchedSinceLayout();
   _laidOut = true;
   _laidOutScreen = _screenSize;
   _laidOutScale = s;
-  _laidOutStructure = structure;
 }
 
 }  // namespace wf

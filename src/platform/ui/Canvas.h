@@ -28,9 +28,9 @@ class Canvas final : public Component {
   // No canvas above it: only root canvases are laid out and drawn (nested ones are elements).
   bool isRootCanvas() const;
 
-  // Places the canvas over a screen of this size and lays out every element below it; nothing
-  // when neither the screen, the scale, the scene's structure nor any pose or rectangle below it
-  // changed since the last time.
+  // Places the canvas over a screen of this size and lays out the elements below it: every one
+  // when the screen or the scale changed, otherwise only those at or below an object touched
+  // since the last time (a pose, a rectangle, a child or component come or gone).
   void Layout(glm::vec2 screenSize);
 
  private:
@@ -39,7 +39,6 @@ class Canvas final : public Component {
   bool _laidOut = false;
   glm::vec2 _laidOutScreen{0.0f};
   float _laidOutScale = 0;
-  uint64_t _laidOutStructure = 0;
 };
 
 }  // namespace wf

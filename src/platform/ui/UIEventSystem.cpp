@@ -110,17 +110,20 @@ void OwnGroups(const GameObject& o, float& alpha, bool& blocks, Roles& roles) {
       }
 }
 
-bool HasRect(const GameObject& o) { return o.GetComponent<UIRect>() || IsRootCanvasObject(o); }
-
-void RaycastWalk(GameObject& o, bool blocks, glm::vec2 p, GameObject*& top, Roles& roles) {
+// rect: the object's own rectangle, handed down from its parent's (below a root canvas every
+// element's rectangle follows its parent's); hasRect: it is the canvas or has a UIRect.
+void RaycastWalk(GameObject& o, bool hasRect, const UIBox& rect, bool blocks, glm::vec2 p, GameObject*& top,
+                 Roles& roles) {
   if (!o.activeInHierarchy()) return;
   float alpha = 1;
   OwnGroups(o, alpha, blocks, roles);
   if (!blocks) return;  // nothing below a group that lets the pointer through catches it
-  if (HasRect(o) && IsHitTarget(o, roles) &&
-      UIGeometry::HitTest(o.transform().localToWorldMatrix(), UIRect::RectOf(o), p))
+  if (hasRect && IsHitTarget(o, roles) && UIGeometry::HitTest(o.transform().localToWorldMatrix(), rect, p))
     top = &o;
-  for (auto& child : o.childObjects()) RaycastWalk(*child, blocks, p, top, roles);
+  for (auto& child : o.childObjects()) {
+    const UIRect* r = child->GetComponent<UIRect>();
+    RaycastWalk(*child, r != nullptr, r ? r->RectBelowCanvas(rect) : UIBox{}, blocks, p, top, roles);
+  }
 }
 
 void DrawWalk(GameObject& o, float alpha, UIPainter& painter) {
@@ -162,7 +165,7 @@ void UIEventSystem::Layout() {
 
 GameObject* UIEventSystem::Raycast(glm::vec2 p) const {
   GameObject* top = nullptr;
-  for (Canvas* c : Canvases()) RaycastWalk(c->gameObject(), true, p, top, _uiRoles);
+  for (Canvas* c : Canvases()) RaycastWalk(c->gameObject(), true, c->rect(), true, p, top, _uiRoles);
   return top;
 }
 

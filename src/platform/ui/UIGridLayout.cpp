@@ -28,12 +28,13 @@ void UIGridLayout::Arrange() {
     if (!rect) continue;
     const int col = index % columns, row = index / columns;
     ++index;
-    rect->SetAnchorMin({0.0f, 1.0f});
-    rect->SetAnchorMax({0.0f, 1.0f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(_cellSize);
-    rect->SetAnchoredPosition({_padding.x + col * (_cellSize.x + _spacing.x) + _cellSize.x * 0.5f,
-                               -(_padding.y + row * (_cellSize.y + _spacing.y) + _cellSize.y * 0.5f)});
+    // Written only when something moved: every write would lay the canvas out again.
+    rect->SetAnchoring({{0.0f, 1.0f},
+                        {0.0f, 1.0f},
+                        {_padding.x + col * (_cellSize.x + _spacing.x) + _cellSize.x * 0.5f,
+                         -(_padding.y + row * (_cellSize.y + _spacing.y) + _cellSize.y * 0.5f)},
+                        _cellSize,
+                        {0.5f, 0.5f}});
   }
 }
 

@@ -50,14 +50,6 @@ glm::vec2 UIRect::PulledPosition() const {
   return local - AnchorReference();
 }
 
-glm::vec2 UIRect::PulledPositionIn(const UIBox& parentRect) const {
-  if (!_written || DrivenByCanvas()) return _anchoredPosition;
-  glm::vec2 local(transform().localPosition());
-  if (local == *_written) return _anchoredPosition;
-  return local -
-         UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
-}
-
 glm::vec2 UIRect::anchoredPosition() const { return PulledPosition(); }
 
 void UIRect::Push() {
@@ -69,29 +61,46 @@ void UIRect::Push() {
   _written = want;
 }
 
-void UIRect::PushIn(const UIBox& parentRect) {
-  if (DrivenByCanvas()) return;
-  glm::vec3 local = transform().localPosition();
-  glm::vec2 want =
-      UIGeometry::AnchorReference(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot}) +
-      _anchoredPosition;
-  if (glm::vec2(local) != want) transform().SetLocalPosition({want, local.z});
-  _written = want;
-}
-
 void UIRect::Sync() {
   _anchoredPosition = PulledPosition();
   Push();
 }
 
-void UIRect::SyncIn(const UIBox& parentRect) {
-  _anchoredPosition = PulledPositionIn(parentRect);
-  PushIn(parentRect);
+void UIRect::SyncBelowCanvas(const UIBox& parentRect) {
+  const UIAnchoring a{_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot};
+  const glm::vec2 reference = UIGeometry::AnchorReference(parentRect, a);
+  glm::vec3 local = transform().localPosition();
+  // Moves made through the Transform first.
+  if (_written && glm::vec2(local) != *_written) _anchoredPosition = glm::vec2(local) - reference;
+  glm::vec2 want = reference + _anchoredPosition;
+  if (glm::vec2(local) != want) transform().SetLocalPosition({want, local.z});
+  _written = want;
+  _syncedParent = parentRect;
 }
 
-UIBox UIRect::RectIn(const UIBox& parentRect) const {
-  if (DrivenByCanvas()) return gameObject().GetComponent<Canvas>()->rect();
+UIBox UIRect::RectBelowCanvas(const UIBox& parentRect) const {
   return UIGeometry::LocalRect(parentRect, {_anchorMin, _anchorMax, _anchoredPosition, _sizeDelta, _pivot});
+}
+
+void UIRect::SetAnchoring(const UIAnchoring& a) {
+  if (_anchorMin == a.anchorMin && _anchorMax == a.anchorMax && _pivot == a.pivot && _sizeDelta == a.sizeDelta &&
+      !DrivenByCanvas()) {
+    // What the setters would leave: the pulled position (which must be the asked one) pushed
+    // to a Transform that already holds it.
+    const glm::vec2 reference = AnchorReference();
+    const glm::vec2 local(transform().localPosition());
+    const glm::vec2 pulled = !_written || local == *_written ? _anchoredPosition : local - reference;
+    if (pulled == a.anchoredPosition && local == reference + a.anchoredPosition) {
+      _anchoredPosition = a.anchoredPosition;
+      _written = local;
+      return;
+    }
+  }
+  SetAnchorMin(a.anchorMin);
+  SetAnchorMax(a.anchorMax);
+  SetPivot(a.pivot);
+  SetSizeDelta(a.sizeDelta);
+  SetAnchoredPosition(a.anchoredPosition);
 }
 
 void UIRect::SetAnchoredPosition(glm::vec2 v) {

@@ -39,13 +39,20 @@ class UIRect final : public Component {
   // The four corners in screen pixels: bottom-left, bottom-right, top-right, top-left.
   void ScreenCorners(glm::vec2 out[4]) const;
 
+  // Sets all five values as the setters would one after another (anchors, pivot, size, then
+  // position), but writes nothing, and leaves the layout alone, when they are all in place.
+  void SetAnchoring(const UIAnchoring& a);
+
   // Layout step: takes in moves made through the Transform, then writes the anchored position
   // to the Transform's local position.
   void Sync();
-  // The same with the parent's rectangle already known (a layout pass walks down the tree with
-  // it), and the rectangle this one then offers its children.
-  void SyncIn(const UIBox& parentRect);
-  UIBox RectIn(const UIBox& parentRect) const;
+  // The same below a root canvas (where no element is a root canvas itself) with the parent's
+  // rectangle already known (a layout pass walks down the tree with it), and the rectangle this
+  // one then offers its children.
+  void SyncBelowCanvas(const UIBox& parentRect);
+  UIBox RectBelowCanvas(const UIBox& parentRect) const;
+  // The last layout step below a canvas had this parent rectangle.
+  bool SyncedIn(const UIBox& parentRect) const { return _syncedParent && *_syncedParent == parentRect; }
 
   // The rectangle any object of a UI tree offers its children: its UIRect, its canvas, or an
   // empty box at its origin.
@@ -60,9 +67,7 @@ class UIRect final : public Component {
   bool DrivenByCanvas() const;
   glm::vec2 AnchorReference() const;
   glm::vec2 PulledPosition() const;
-  glm::vec2 PulledPositionIn(const UIBox& parentRect) const;
   void Push();
-  void PushIn(const UIBox& parentRect);
 
   glm::vec2 _anchorMin{0.5f};
   glm::vec2 _anchorMax{0.5f};
@@ -70,6 +75,7 @@ class UIRect final : public Component {
   glm::vec2 _sizeDelta{100.0f};
   glm::vec2 _pivot{0.5f};
   std::optional<glm::vec2> _written;  // local xy last written to the Transform
+  std::optional<UIBox> _syncedParent;
 };
 
 }  // namespace wf

@@ -72,6 +72,9 @@ void StageOutcome::TryRequestReview() {
 void StageOutcome::OnEnemyAttackHit() {
   // A second hit while the rig is already falling would start the fall again from mid-air.
   if (Player* player = _manager._player.Get(); player && player->isDown()) return;
+  // The stage is won and the next one is on its way: a last bullet landing now would knock the
+  // rig down and its restart would hit the next stage.
+  if (IsStageContinueWait()) return;
   auto* tweens = _manager.world().GetSystem<TweenScheduler>();
   Ref<InGameManager> self(&_manager);
   VibrationManager::VibrateShort(_manager.world());

@@ -153,6 +153,20 @@ TEST(InGameOutcomeTest, ADefeatInTheMainModeReplaysTheStageAndKeepsTheCounters) 
   EXPECT_EQ(s.igm->GetGameState(), GameState::main);
 }
 
+// A bullet landing in the pause after a clear leaves the rig standing: the restart that follows
+// a fall would otherwise replay the stage loaded next.
+TEST(InGameOutcomeTest, AHitInThePauseAfterAClearLeavesTheRigStanding) {
+  InGameScene s(ClearingStage());
+  s.Initialize();
+  s.Frames(1);
+  ASSERT_TRUE(s.igm->IsStageContinueWait());
+  Player* player = s.rig->GetComponentInChildren<Player>();
+  ASSERT_NE(player, nullptr);
+  s.igm->OnEnemyAttackHit();
+  s.Seconds(1.0f);
+  EXPECT_FALSE(player->isDown());
+}
+
 TEST(InGameOutcomeTest, AnAttackCancelInTheMainModeDoesNothing) {
   InGameScene s;
   s.Initialize();

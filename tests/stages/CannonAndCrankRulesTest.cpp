@@ -27,52 +27,8 @@
 namespace wf {
 namespace {
 
-class CannonAndCrankRulesTest : public ::testing::Test {
+class CannonAndCrankRulesTest : public test::ShippedStageTest {
  protected:
-  static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
-  void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    world.AddSystem<TweenScheduler>();
-    world.AddSystem<PhysicsWorld>();
-  }
-  void TearDown() override {
-    world.Clear();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
-  }
-  GameStage* Load(const std::string& name) {
-    auto prefab = db->FindPrefab(name);
-    EXPECT_TRUE(prefab) << name;
-    if (!prefab) return nullptr;
-    root = world.Instantiate(*prefab);
-    GameStage* stage = root->GetComponent<GameStage>();
-    stage->SetOnClearCallBack([this] { ++clears; });
-    GameDataManager::SetStage(stage);
-    stage->Initialize();
-    return stage;
-  }
-  Transform* Find(const std::string& path) const {
-    Transform* t = root->transform().Find(path);
-    EXPECT_TRUE(t) << path;
-    return t;
-  }
-  template <class T>
-  T* Find(const std::string& path) const {
-    Transform* t = Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
-  }
   // The enemy's body part touches the cannon's mouth.
   void TouchMouth(Human& h) {
     HumanChild* part = h.GetParts(HumanParts::body);
@@ -94,12 +50,6 @@ class CannonAndCrankRulesTest : public ::testing::Test {
     for (auto& e : errors) ADD_FAILURE() << e;
     return copy;
   }
-
-  static inline AssetDatabase* db = nullptr;
-  SettingsStore store{""};
-  World world{db};
-  GameObject* root = nullptr;
-  int clears = 0;
 };
 
 // The enemy dropped into the mouth is held inside while the body winds up, then fired off on the

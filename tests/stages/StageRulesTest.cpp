@@ -38,59 +38,14 @@
 namespace wf {
 namespace {
 
-class StageRulesTest : public ::testing::Test {
+class StageRulesTest : public test::ShippedStageTest {
  protected:
-  static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
-  void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    world.AddSystem<TweenScheduler>();
-    world.AddSystem<PhysicsWorld>();
-  }
-  void TearDown() override {
-    world.Clear();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
-  }
-  GameStage* Load(const std::string& name) {
-    auto prefab = db->FindPrefab(name);
-    EXPECT_TRUE(prefab) << name;
-    if (!prefab) return nullptr;
-    root = world.Instantiate(*prefab);
-    GameStage* stage = root->GetComponent<GameStage>();
-    stage->SetOnClearCallBack([this] { ++clears; });
-    GameDataManager::SetStage(stage);
-    stage->Initialize();
-    Frames(30);
-    return stage;
-  }
-  template <class T>
-  T* Find(const std::string& path) const {
-    Transform* t = root->transform().Find(path);
-    EXPECT_TRUE(t) << path;
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
-  }
+  // The shipped stage, half a second in.
+  GameStage* Load(const std::string& name) { return ShippedStageTest::Load(name, 30); }
   Collider* PartCollider(Human& h, HumanParts part) {
     HumanChild* c = h.GetParts(part);
     return c ? c->gameObject().GetComponentInChildren<Collider>() : nullptr;
   }
-
-  static inline AssetDatabase* db = nullptr;
-  SettingsStore store{""};
-  World world{db};
-  GameObject* root = nullptr;
-  int clears = 0;
 };
 
 TEST_F(StageRulesTest, SecondRopeBreakMakesTheFirstTargetLessTough) {

@@ -8,10 +8,13 @@
 
 #include "foundation/GameDataManager.h"
 #include "platform/log/Log.h"
+#include "platform/physics/LayerTable.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenScheduler.h"
+#include "stages/GameStage.h"
 #include "support/GameScene.h"
 
 namespace wf::test {
@@ -51,6 +54,65 @@ class StageWorldTest : public ::testing::Test {
   AssetDatabase db{"/nonexistent-assets"};
   SettingsStore store{""};
   World world;
+};
+
+// The shipped assets, loaded once for the suite, and a world with tweens and physics: for stage
+// rules tested on the real stage templates. Load() builds a stage, counts its clears and makes
+// it the stage in play.
+class ShippedStageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
+    db->LoadAll(false);
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    db = nullptr;
+  }
+  void SetUp() override {
+    GameDataManager::ResetForTests();
+    SettingsStore::SetCurrent(&store);
+    world.AddSystem<TweenScheduler>();
+    world.AddSystem<PhysicsWorld>();
+  }
+  void TearDown() override {
+    world.Clear();
+    SettingsStore::SetCurrent(nullptr);
+    GameDataManager::ResetForTests();
+  }
+  // The stage template built and initialised, then run for settleFrames frames.
+  GameStage* Load(const std::string& name, int settleFrames = 0) {
+    auto prefab = db->FindPrefab(name);
+    EXPECT_TRUE(prefab) << name;
+    if (!prefab) return nullptr;
+    root = world.Instantiate(*prefab);
+    GameStage* stage = root->GetComponent<GameStage>();
+    stage->SetOnClearCallBack([this] { ++clears; });
+    GameDataManager::SetStage(stage);
+    stage->Initialize();
+    Frames(settleFrames);
+    return stage;
+  }
+  Transform* Find(const std::string& path) const {
+    Transform* t = root->transform().Find(path);
+    EXPECT_TRUE(t) << path;
+    return t;
+  }
+  template <class T>
+  T* Find(const std::string& path) const {
+    Transform* t = Find(path);
+    return t ? t->gameObject().GetComponent<T>() : nullptr;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
+  }
+
+  static inline AssetDatabase* db = nullptr;
+  SettingsStore store{""};
+  World world{db};
+  GameObject* root = nullptr;
+  int clears = 0;
 };
 
 }  // namespace wf::test

@@ -35,40 +35,19 @@ namespace {
 constexpr const char* STAGE = "Stage_10_TigerCage";
 constexpr float STEP = 1 / 60.f;
 
-class TigerRuleTest : public ::testing::Test {
+class TigerRuleTest : public test::ShippedStageTest {
  protected:
   static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
+    ShippedStageTest::SetUpTestSuite();
     db->Add(AudioClip::kAssetKind, "testRoar", AudioClip::FromMono("testRoar", std::vector<float>(64, 0.1f)));
   }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
   void SetUp() override {
-    GameDataManager::ResetForTests();
-    SettingsStore::SetCurrent(&store);
-    world.AddSystem<TweenScheduler>();
-    world.AddSystem<PhysicsWorld>();
+    ShippedStageTest::SetUp();
     audio = &world.AddSystem<AudioSystem>(true);
   }
-  void TearDown() override {
-    world.Clear();
-    SettingsStore::SetCurrent(nullptr);
-    GameDataManager::ResetForTests();
-  }
   GameStage* Load(const std::string& name) {
-    auto prefab = db->FindPrefab(name);
-    EXPECT_TRUE(prefab) << name;
-    if (!prefab) return nullptr;
-    root = world.Instantiate(*prefab);
-    GameStage* stage = root->GetComponent<GameStage>();
-    stage->SetOnClearCallBack([this] { ++clears; });
-    GameDataManager::SetStage(stage);
-    stage->Initialize();
-    rule = root->GetComponentInChildren<Stage10SubManager>();
+    GameStage* stage = ShippedStageTest::Load(name);
+    rule = root ? root->GetComponentInChildren<Stage10SubManager>() : nullptr;
     return stage;
   }
   // The shipped stage, settled, with a clip on the roar so that plays can be counted.
@@ -81,9 +60,6 @@ class TigerRuleTest : public ::testing::Test {
           AssetRef<AudioClip>(db->Find<AudioClip>("testRoar"), "testRoar"));
     Frames(30);
     return stage;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(STEP);
   }
   Transform& Find(const std::string& path) const {
     Transform* t = root->transform().Find(path);
@@ -103,13 +79,8 @@ class TigerRuleTest : public ::testing::Test {
   }
   int Roars() const { return audio->PlayCount("testRoar"); }
 
-  static inline AssetDatabase* db = nullptr;
-  SettingsStore store{""};
-  World world{db};
   AudioSystem* audio = nullptr;
-  GameObject* root = nullptr;
   Stage10SubManager* rule = nullptr;
-  int clears = 0;
 };
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }

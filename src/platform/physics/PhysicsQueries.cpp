@@ -82,7 +82,10 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     sink.Add(Hit::MakeHit(c, ToGlm(from.lerp(to, r.m_hitFraction)), ToGlm(n), r.m_hitFraction * length));
     m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;  // keep every hit
+    // Only the nearest is wanted: the ray ends at this hit, so Bullet reports nothing farther
+    // (nor anything as near, which keeps the first of equally near ones).
+    if (!sink.all) m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
   }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ArmedEnemyScout.h"
+#include "app/BotScreen.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "enemies/EnemyGunBurret.h"
@@ -24,25 +25,16 @@ constexpr int HOLD_FRAMES = 24;     // the caught body rises to the hold depth
 constexpr int SWIPE_FRAMES = 8;     // fast frames of the fling
 constexpr float SWIPE_PIXELS = 70;  // per frame, well above the fast-swipe threshold
 
-bool OnScreen(const glm::vec3& p, glm::vec2 size) {
-  return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
-}
 }  // namespace
 
 AutoPlayer::AutoPlayer(World& world, uint32_t seed, bool ignoreShooters)
     : _world(world), _random(seed), _tactics(world), _ignoreShooters(ignoreShooters) {}
 
-glm::vec2 AutoPlayer::ScreenSize() const {
-  if (auto* input = _world.GetSystem<PointerInput>())
-    return {static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
-  return {540, 960};
-}
-
 bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   GameStage* stage = GameDataManager::GetStage();
   Camera* camera = Camera::Main(_world);
   if (!stage || !camera) return false;
-  const glm::vec2 size = ScreenSize();
+  const glm::vec2 size = bot::ScreenSize(_world);
   // Both lists are kept between polls, so a poll takes no memory.
   std::vector<glm::vec2>& targets = _targets;  // one on-screen part of each live target
   targets.clear();
@@ -63,7 +55,7 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
       HumanChild* c = h->GetParts(part);
       if (!c || !c->gameObject().activeInHierarchy()) continue;
       glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
-      if (OnScreen(s, size)) {
+      if (bot::OnScreen(s, size)) {
         best = glm::vec2(s);
         break;
       }
@@ -92,10 +84,10 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
 bool AutoPlayer::PickBullet(glm::vec2& press, glm::vec2& fling) {
   Camera* camera = Camera::Main(_world);
   if (_ignoreShooters || !camera) return false;
-  const glm::vec2 size = ScreenSize();
+  const glm::vec2 size = bot::ScreenSize(_world);
   for (EnemyGunBurret* bullet : ArmedEnemyScout::BulletsInFlight(_world)) {
     glm::vec3 s = camera->WorldToScreenPoint(bullet->transform().position());
-    if (!OnScreen(s, size)) continue;
+    if (!bot::OnScreen(s, size)) continue;
     press = glm::vec2(s);
     glm::vec2 target, ignored;
     // Thrown back at an enemy when one is on screen, else down into the floor.
@@ -110,13 +102,7 @@ bool AutoPlayer::PickBullet(glm::vec2& press, glm::vec2& fling) {
 
 std::optional<glm::vec2> AutoPlayer::UndoButton() const {
   InGameUIManager* ui = _world.FindComponent<InGameUIManager>();
-  CustomButton* button = ui ? ui->buttonUndo() : nullptr;
-  if (!button || !button->gameObject().activeInHierarchy()) return std::nullopt;
-  UIRect* rect = button->GetComponent<UIRect>();
-  if (!rect) return std::nullopt;
-  glm::vec2 corners[4];
-  rect->ScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
+  return bot::ButtonCentre(ui ? ui->buttonUndo() : nullptr);
 }
 
 void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
@@ -125,7 +111,7 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
     _stage = stage;
     _stageStart = _world.time().time;
   }
-  const glm::vec2 size = ScreenSize();
+  const glm::vec2 size = bot::ScreenSize(_world);
   // A full-screen ad covers the game: a player waits for it to close.
   Services* services = _world.GetSystem<Services>();
   const bool covered = services && services->overlayActive();

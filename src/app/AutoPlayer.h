@@ -40,7 +40,6 @@ class AutoPlayer final : public PointerSource {
   // A bullet flying at the player, on screen, to catch and throw at the first target.
   bool PickBullet(glm::vec2& press, glm::vec2& fling);
   std::optional<glm::vec2> UndoButton() const;
-  glm::vec2 ScreenSize() const;
 
   World& _world;
   std::mt19937 _random;

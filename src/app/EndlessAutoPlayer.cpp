@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BotScreen.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "endless/ButtonGoEndlessMode.h"
@@ -28,28 +29,10 @@ constexpr float SWIPE_PIXELS = 70;
 constexpr int SETTLE_FRAMES = 45;  // after a press on the UI: the scene reloads, tweens play
 constexpr double FATIGUE_FRAMES_PER_SECOND = 3.0;
 
-bool OnScreen(const glm::vec3& p, glm::vec2 size) {
-  return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
-}
 }  // namespace
 
 EndlessAutoPlayer::EndlessAutoPlayer(World& world, uint32_t seed)
     : _world(world), _stages(world, seed), _random(seed) {}
-
-glm::vec2 EndlessAutoPlayer::ScreenSize() const {
-  if (auto* input = _world.GetSystem<PointerInput>())
-    return {static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
-  return {540, 960};
-}
-
-std::optional<glm::vec2> EndlessAutoPlayer::ButtonCentre(Component* button) const {
-  if (!button || !button->gameObject().activeInHierarchy()) return std::nullopt;
-  UIRect* rect = button->GetComponent<UIRect>();
-  if (!rect) return std::nullopt;
-  glm::vec2 corners[4];
-  rect->ScreenCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
 
 void EndlessAutoPlayer::Tap(PointerInput& input, glm::vec2 at) {
   input.Feed({PointerAction::Down, at.x, at.y});
@@ -62,7 +45,7 @@ bool EndlessAutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
   Camera* camera = Camera::Main(_world);
   Player* player = GameDataManager::GetPlayer();
   if (!run || !camera || !player) return false;
-  const glm::vec2 size = ScreenSize();
+  const glm::vec2 size = bot::ScreenSize(_world);
   const glm::vec3 eye = player->transform().position();
   std::vector<std::pair<float, glm::vec2>> targets;  // distance, screen point
   for (const Ref<EndlessBattleSegment>& ref : run->segmentList()) {
@@ -77,7 +60,7 @@ bool EndlessAutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
         const float d = glm::length(c->transform().position() - eye);
         if (d > REACH) break;
         glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
-        if (OnScreen(s, size)) {
+        if (bot::OnScreen(s, size)) {
           targets.emplace_back(d, glm::vec2(s));
           break;
         }
@@ -97,7 +80,7 @@ bool EndlessAutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) const {
 }
 
 bool EndlessAutoPlayer::StepFight(PointerInput& input) {
-  const glm::vec2 size = ScreenSize();
+  const glm::vec2 size = bot::ScreenSize(_world);
   switch (_phase) {
     case Phase::Wait: {
       // The bot tires as a run goes on: three frames slower per second run, so that every run ends
@@ -150,7 +133,7 @@ void EndlessAutoPlayer::Poll(uint64_t frame, double time, PointerInput& input) {
   if (mode == GameMode::main) {
     auto* button = _world.FindComponent<ButtonGoEndlessMode>();
     if (!fighting && button && button->OffersPress() && !button->IsAddLifeAnimationPlaying()) {
-      if (auto at = ButtonCentre(button->button())) {
+      if (auto at = bot::ButtonCentre(button->button())) {
         Tap(input, *at);
         ++_endlessPresses;
         return;
@@ -163,7 +146,7 @@ void EndlessAutoPlayer::Poll(uint64_t frame, double time, PointerInput& input) {
   if (state == GameState::startWait) {
     // The first touch off the UI starts the run (and costs a life).
     _runStart = _world.time().time;
-    const glm::vec2 size = ScreenSize();
+    const glm::vec2 size = bot::ScreenSize(_world);
     Tap(input, {size.x * 0.5f, size.y * 0.62f});
     _cooldown = 2;
     return;
@@ -175,7 +158,7 @@ void EndlessAutoPlayer::Poll(uint64_t frame, double time, PointerInput& input) {
       _phase = Phase::Wait;
     }
     if (result && result->State() == ResultState::continueWait)
-      if (auto at = ButtonCentre(result->continueButton())) {
+      if (auto at = bot::ButtonCentre(result->continueButton())) {
         Tap(input, *at);
         ++_continues;
       }

@@ -33,12 +33,10 @@ class EndlessAutoPlayer final : public PointerSource {
  private:
   enum class Phase { Wait, Hold, Swipe, Release };
   // The centre of a live, pressable button's rectangle on screen.
-  std::optional<glm::vec2> ButtonCentre(Component* button) const;
   bool PickThrow(glm::vec2& press, glm::vec2& fling) const;
   void Tap(PointerInput& input, glm::vec2 at);
   // One step of the fight; false when there was nothing to do.
   bool StepFight(PointerInput& input);
-  glm::vec2 ScreenSize() const;
 
   World& _world;
   AutoPlayer _stages;  // plays the stages while no run is offered

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/BotScreen.h"
 #include "bodies/Human.h"
 #include "bodies/HumanChild.h"
 #include "foundation/GameDataManager.h"
@@ -26,16 +27,6 @@ struct Seen {
 
 bool Is(const Seen& s, const char* kind) { return std::strcmp(s.kind, kind) == 0; }
 
-glm::vec2 ScreenSize(World& world) {
-  if (auto* input = world.GetSystem<PointerInput>())
-    return {static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
-  return {540, 960};
-}
-
-bool OnScreen(const glm::vec3& p, glm::vec2 size) {
-  return p.z > 0.5f && p.x > 8 && p.y > 8 && p.x < size.x - 8 && p.y < size.y - 8;
-}
-
 // The nearest on-screen point of `to` from `from`.
 std::optional<glm::vec2> Nearest(const std::vector<glm::vec2>& to, glm::vec2 from) {
   std::optional<glm::vec2> best;
@@ -49,7 +40,7 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   GameStage* stage = GameDataManager::GetStage();
   Camera* camera = Camera::Main(_world);
   if (!stage || !camera) return Advice::None;
-  const glm::vec2 size = ScreenSize(_world);
+  const glm::vec2 size = bot::ScreenSize(_world);
 
   std::vector<Seen> gimmicks;
   std::vector<Behaviour*> all;
@@ -59,7 +50,7 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
     Transform* t = g ? g->GimmickTransform() : nullptr;
     if (!t || !b->gameObject().activeInHierarchy()) continue;
     glm::vec3 s = camera->WorldToScreenPoint(t->position());
-    if (OnScreen(s, size)) gimmicks.push_back({g->GimmickKind(), g->GimmickStateName(), glm::vec2(s), s.z});
+    if (bot::OnScreen(s, size)) gimmicks.push_back({g->GimmickKind(), g->GimmickStateName(), glm::vec2(s), s.z});
   }
   if (gimmicks.empty()) return Advice::None;
 
@@ -71,7 +62,7 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
       HumanChild* c = h->GetParts(part);
       if (!c || !c->gameObject().activeInHierarchy()) continue;
       glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
-      if (OnScreen(s, size)) {
+      if (bot::OnScreen(s, size)) {
         enemies.emplace_back(s);
         break;
       }

@@ -26,7 +26,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   _components.push_back(std::move(c));
   ++_componentsVersion;
   _transform->MarkTouchedSinceLayout();  // a rectangle may have come
-  _world->StructureChanged();
   _world->IndexTouched(raw, false);
   _world->OnComponentAttached(raw);
 }
@@ -42,7 +41,6 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
   bool now = parentActive && _activeSelf;
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
-  _world->StructureChanged();
   for (auto& c : _components) _world->IndexTouched(c.get(), true);
   changed.push_back(this);
   for (auto& c : _children) c->RecomputeActive(now, changed);

@@ -106,7 +106,6 @@ void World::SetCurrent(World* w) { g_current = w; }
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
   GameObject* raw = obj.get();
-  StructureChanged();
   IndexTouched(raw->_transform, false);
   if (parent) {
     GameObject* p = &parent->gameObject();
@@ -248,7 +247,6 @@ void World::Reparent(GameObject* obj, GameObject* newParent) {
       break;
     }
   obj->_parent = newParent;
-  StructureChanged();
   IndexTouched(*obj);
   obj->_transform->MarkPoseDirty();  // its cached world pose belongs to the old chain
   if (newParent) {
@@ -360,7 +358,6 @@ void World::DestroyRootsNow(bool keepPersistent) {
   for (GameObject* o : doomed) RunDestroySteps(o);
   for (GameObject* o : doomed) Unregister(o);
   CompactLists();
-  StructureChanged();
   for (auto& i : _indices) i->stale = true;
   std::erase_if(_roots, [&](const std::unique_ptr<GameObject>& r) {
     return std::find(doomed.begin(), doomed.end(), r.get()) != doomed.end();
@@ -477,7 +474,6 @@ void World::ProcessDestroys() {
         auto& v = o->_parent ? o->_parent->_children : _roots;
         std::erase_if(v, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
       }
-    StructureChanged();
   }
 }
 

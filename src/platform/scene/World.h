@@ -153,16 +153,12 @@ class World {
   void Reparent(GameObject* obj, GameObject* newParent);
   void OnEnabledChanged(Component* c);
   void MarkListsDirty() { _listsDirty = true; }
-  // An object or component came or went, or a parent or an activation changed.
-  void StructureChanged() { ++_structureVersion; }
   // The lists kept per type that hold c go stale: it came or goes, or its place in the tree
   // changed; with activationOnly only its object's activation did (lists of inactive ones too
   // stay as they are).
   void IndexTouched(Component* c, bool activationOnly);
   // The same for every component at and below obj.
   void IndexTouched(GameObject& obj);
-  // Changes with every such change: a component may keep what it looked up until then.
-  uint64_t structureVersion() const { return _structureVersion; }
   bool StartRoutine(Behaviour* owner, Routine::Handle h);
 
  private:
@@ -255,7 +251,6 @@ class World {
   bool _quit = false;
   double _fixedAccumulator = 0;
   CallbackList<const std::string&> _sceneLoaded;
-  uint64_t _structureVersion = 1;
   std::deque<ChangeLists> _changeLists;  // a deque: a set stays in place while deeper ones are added
   size_t _changeListsInUse = 0;
   ChangeLists& TakeChangeLists();

@@ -50,7 +50,7 @@ function(webfling_library name dir)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  # Every folder includes these; one precompiled copy per library pays on a small machine.
+  # Every folder includes these; outside a unity build one precompiled copy per library pays.
   target_precompile_headers(${name} PRIVATE <vector> <string> <memory> <functional>
     <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
   target_link_libraries(${name} PUBLIC ${public} PRIVATE ${private})
@@ -90,6 +90,11 @@ function(webfling_tests name dir)
   set(libs ${ARGN})
   if(libs STREQUAL "webfling_game")
     set(libs ${WEBFLING_ALL_LIBS})
+  endif()
+  # The sanitizer tree's tests are compiled unoptimised: the code they check is in the libraries
+  # (built with -O1), and the test files are a quarter less to compile.
+  if(WEBFLING_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   webfling_whole(${name} ${libs})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock webfling_test_main)

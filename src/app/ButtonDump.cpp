@@ -19,12 +19,6 @@
 namespace wf {
 
 namespace {
-std::string PathOf(const GameObject& obj) {
-  std::string path = obj.name();
-  for (Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
-  return path;
-}
-
 CallbackList<>* ClickList(Component* c) {
   if (auto* b = dynamic_cast<UIButton*>(c)) return &b->onClick();
   if (auto* b = dynamic_cast<CustomButton*>(c)) return &b->onClick;
@@ -80,7 +74,7 @@ void ButtonDump::Fill(World& world, StateDump& dump) const {
   nlohmann::json ui = nlohmann::json::object();
   auto* events = world.GetSystem<UIEventSystem>();
   GameObject* selected = events ? events->currentSelected().Get() : nullptr;
-  ui["selected"] = selected ? PathOf(*selected) : std::string();
+  ui["selected"] = selected ? ObjectPath(*selected) : std::string();
   ui["clicks"] = _clicks;
   nlohmann::json buttons = nlohmann::json::object();
   for (const auto& w : _watched) {
@@ -102,7 +96,7 @@ void ButtonDump::Fill(World& world, StateDump& dump) const {
       entry["y"] = centre.y;
       entry["rect"] = {{"left", lo.x}, {"bottom", lo.y}, {"width", hi.x - lo.x}, {"height", hi.y - lo.y}};
     }
-    buttons[PathOf(c->gameObject())] = entry;
+    buttons[ObjectPath(c->gameObject())] = entry;
   }
   ui["buttons"] = buttons;
   dump.SetRaw("ui", ui.dump());

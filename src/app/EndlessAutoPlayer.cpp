@@ -22,10 +22,10 @@
 namespace wf {
 
 namespace {
-constexpr int WAIT_FRAMES = 14;
-constexpr int HOLD_FRAMES = 20;
-constexpr int SWIPE_FRAMES = 8;
-constexpr float SWIPE_PIXELS = 70;
+constexpr int RUN_WAIT_FRAMES = 14;
+constexpr int RUN_HOLD_FRAMES = 20;
+constexpr int RUN_SWIPE_FRAMES = 8;
+constexpr float RUN_SWIPE_PIXELS = 70;
 constexpr int SETTLE_FRAMES = 45;  // after a press on the UI: the scene reloads, tweens play
 constexpr double FATIGUE_FRAMES_PER_SECOND = 3.0;
 
@@ -86,11 +86,11 @@ bool EndlessAutoPlayer::StepFight(PointerInput& input) {
       // The bot tires as a run goes on: three frames slower per second run, so that every run ends
       // (a bot that never slows would clear every stop for ever).
       const double runSeconds = _world.time().time - _runStart;
-      if (++_phaseFrames < WAIT_FRAMES + static_cast<int>(runSeconds * FATIGUE_FRAMES_PER_SECOND)) return true;
+      if (++_phaseFrames < RUN_WAIT_FRAMES + static_cast<int>(runSeconds * FATIGUE_FRAMES_PER_SECOND)) return true;
       glm::vec2 press, dir;
       if (!PickThrow(press, dir)) return false;
       _pos = press;
-      _swipeStep = dir * SWIPE_PIXELS;
+      _swipeStep = dir * RUN_SWIPE_PIXELS;
       input.Feed({PointerAction::Down, _pos.x, _pos.y});
       _phase = Phase::Hold;
       _phaseFrames = 0;
@@ -99,7 +99,7 @@ bool EndlessAutoPlayer::StepFight(PointerInput& input) {
     case Phase::Hold:
       _pos.y = std::min(_pos.y + 4.0f, size.y * 0.7f);
       input.Feed({PointerAction::Move, _pos.x, _pos.y});
-      if (++_phaseFrames >= HOLD_FRAMES) {
+      if (++_phaseFrames >= RUN_HOLD_FRAMES) {
         _phase = Phase::Swipe;
         _phaseFrames = 0;
       }
@@ -107,7 +107,7 @@ bool EndlessAutoPlayer::StepFight(PointerInput& input) {
     case Phase::Swipe:
       _pos = glm::clamp(_pos + _swipeStep, glm::vec2(1), size - 1.0f);
       input.Feed({PointerAction::Move, _pos.x, _pos.y});
-      if (++_phaseFrames >= SWIPE_FRAMES) _phase = Phase::Release;
+      if (++_phaseFrames >= RUN_SWIPE_FRAMES) _phase = Phase::Release;
       return true;
     case Phase::Release:
       input.Feed({PointerAction::Up, _pos.x, _pos.y});

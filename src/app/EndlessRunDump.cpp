@@ -18,14 +18,6 @@ namespace {
 // Distances as the player sees them: whole metres, halves to even.
 int64_t Metres(float d) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(d))); }
 
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    if (static_cast<unsigned char>(ch) >= 0x20) out += ch;
-  }
-  return out + "\"";
-}
 }  // namespace
 
 void EndlessRunDump::AfterUpdate(World& world) {
@@ -66,7 +58,7 @@ void EndlessRunDump::Fill(World& world, StateDump& dump) const {
       const EndlessBattleSegment* s = ref.Get();
       if (!s) continue;
       std::ostringstream o;
-      o << "{\"name\":" << Quoted(s->gameObject().name()) << ",\"id\":" << Quoted(s->GetStageId())
+      o << "{\"name\":" << JsonQuoted(s->gameObject().name()) << ",\"id\":" << JsonQuoted(s->GetStageId())
         << ",\"enemies\":" << s->GetHumanNum()
         << ",\"allKilled\":" << (const_cast<EndlessBattleSegment*>(s)->isAllKill() ? "true" : "false")
         << ",\"current\":" << (s == run->currentSegment() ? "true" : "false") << "}";

@@ -14,19 +14,13 @@
 namespace wf {
 
 namespace {
-std::string PathOf(const GameObject& o) {
-  std::string path = o.name();
-  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-  return path;
-}
-
 template <class T>
 void Collect(GameObject& root, const std::string& name, std::vector<std::string>& out) {
   std::vector<T*> found;
   root.GetComponentsInChildren(found, true);
   for (T* c : found)
     for (const std::string& fault : c->ConfigurationFaults())
-      out.push_back(name + ": " + PathOf(c->gameObject()) + ": " + fault);
+      out.push_back(name + ": " + ObjectPath(c->gameObject()) + ": " + fault);
 }
 }  // namespace
 
@@ -41,7 +35,7 @@ std::vector<std::string> CheckEnemyConfiguration(AssetDatabase& db) {
     root->GetComponentsInChildren(humans, true);
     for (Human* h : humans)
       if (HumanPartsFollow* follow = h->GetPartsFollow(); follow && !follow->FollowTarget())
-        out.push_back(name + ": " + PathOf(h->gameObject()) +
+        out.push_back(name + ": " + ObjectPath(h->gameObject()) +
                       ": _humanPartsFollow: its follower has no ghost skeleton");
     Collect<HumanPartsFollow>(*root, name, out);
     Collect<EnemyGun>(*root, name, out);

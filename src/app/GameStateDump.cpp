@@ -20,37 +20,21 @@
 namespace wf {
 
 namespace {
-// A JSON string literal (quotes, backslashes and control characters escaped).
-std::string Quoted(const std::string& text) {
-  std::ostringstream out;
-  out << '"';
-  for (unsigned char ch : text) {
-    if (ch == '"' || ch == '\\')
-      out << '\\' << ch;
-    else if (ch < 0x20)
-      out << "\\u" << std::hex << std::setw(4) << std::setfill('0') << int(ch) << std::dec;
-    else
-      out << ch;
-  }
-  out << '"';
-  return out.str();
-}
-
 // {"name": …, "parts": {"head": [x, y, depth], …}} for one live target: pixels from the
 // bottom-left, depth along the camera's view.
 std::string TargetJson(Human& h, Camera* camera) {
   std::ostringstream out;
-  out << "{\"name\":" << Quoted(h.gameObject().name()) << ",\"parts\":{";
+  out << "{\"name\":" << JsonQuoted(h.gameObject().name()) << ",\"parts\":{";
   bool first = true;
   for (auto& [name, value] : EnumNames<HumanParts>::Table()) {
     auto part = static_cast<HumanParts>(value);
     HumanChild* c = part == HumanParts::none ? nullptr : h.GetParts(part);
     if (!c || !camera) continue;
     glm::vec3 s = camera->WorldToScreenPoint(c->transform().position());
-    out << (first ? "" : ",") << Quoted(name) << ":[" << s.x << "," << s.y << "," << s.z << "]";
+    out << (first ? "" : ",") << JsonQuoted(name) << ":[" << s.x << "," << s.y << "," << s.z << "]";
     first = false;
   }
-  out << "},\"action\":" << Quoted(ArmedEnemyScout::ActionState(h))
+  out << "},\"action\":" << JsonQuoted(ArmedEnemyScout::ActionState(h))
       << ",\"armed\":" << (ArmedEnemyScout::IsShooter(h) ? "true" : "false") << "}";
   return out.str();
 }

@@ -11,19 +11,6 @@
 
 namespace wf {
 
-namespace {
-// Object names come from data: quotes, backslashes and control characters are escaped.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char ch : text) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    if (ch < 0x20) continue;
-    out += static_cast<char>(ch);
-  }
-  return out;
-}
-}  // namespace
-
 void FillGimmickDump(World& world, StateDump& dump) {
   dump.SetRaw("game.stage.gimmicks", "[]");
   Camera* camera = Camera::Main(world);
@@ -36,8 +23,8 @@ void FillGimmickDump(World& world, StateDump& dump) {
     glm::vec3 s = camera ? camera->WorldToScreenPoint(t->position()) : glm::vec3(0.0f);
     // Kinds and states are fixed words of ours.
     std::ostringstream out;
-    out << "{\"kind\":\"" << g->GimmickKind() << "\",\"object\":\"" << Escaped(b->gameObject().name())
-        << "\",\"screen\":[" << s.x << "," << s.y << "," << s.z << "],\"state\":\"" << g->GimmickStateName()
+    out << "{\"kind\":\"" << g->GimmickKind() << "\",\"object\":" << JsonQuoted(b->gameObject().name())
+        << ",\"screen\":[" << s.x << "," << s.y << "," << s.z << "],\"state\":\"" << g->GimmickStateName()
         << "\"}";
     dump.Append("game.stage.gimmicks", out.str());
   }

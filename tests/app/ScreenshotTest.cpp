@@ -8,16 +8,11 @@
 #include <cstdint>
 
 #include "app/AppProcess.h"
+#include "app/PngFile.h"
 #include "app/ScratchFolder.h"
 
 namespace wf::test {
 namespace {
-
-uint32_t BigEndian32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
-  return v;
-}
 
 TEST(AppScreenshot, WritesAPngOfTheWindowSize) {
   struct Case {

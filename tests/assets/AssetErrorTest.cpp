@@ -121,3 +121,7 @@ TEST(AssetErrorTest, BadJsonNamesTheLine) {
 
 }  // namespace
 }  // namespace wf::test
+
+#undef PROBE
+#undef AT_WAIST
+#undef HUMAN

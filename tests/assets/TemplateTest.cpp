@@ -6,7 +6,7 @@ namespace wf::test {
 namespace {
 
 // Root probe points into its own subtree three ways; the waist points back at the root.
-const char* HUMAN = R"json({
+const char* HUMAN_PREFAB = R"json({
   "components": [{"type": "Probe", "_speed": 1, "_target": "waist/body", "_partner": "waist",
                   "_anchor": "waist/body", "_parts": ["waist", "waist/body", ""]}],
   "children": [{"name": "waist",
@@ -16,7 +16,7 @@ const char* HUMAN = R"json({
 
 class TemplateTest : public AssetTest {
  protected:
-  void SetUp() override { Add("Human", HUMAN); }
+  void SetUp() override { Add("Human", HUMAN_PREFAB); }
 };
 
 TEST_F(TemplateTest, EachInstanceReferencesItsOwnObjects) {

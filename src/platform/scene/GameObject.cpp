@@ -55,4 +55,10 @@ void GameObject::SetActive(bool active) {
   if (!_building && !changed.empty()) _world->OnActivationChanged(changed);
 }
 
+std::string ObjectPath(const GameObject& obj) {
+  std::string path = obj.name();
+  for (const GameObject* p = obj.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
 }  // namespace wf

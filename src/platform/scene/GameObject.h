@@ -130,6 +130,9 @@ class GameObject final : public Object {
   std::shared_ptr<const TemplateSource> _source;
 };
 
+// "root/child/…/name": the object's names from the top of its tree, for messages and dumps.
+std::string ObjectPath(const GameObject& obj);
+
 template <class T>
 T* Component::GetComponent() const {
   return _gameObject->GetComponent<T>();

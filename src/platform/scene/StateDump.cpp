@@ -63,4 +63,22 @@ std::string StateDump::ToString(int indent) const {
   return _impl->root.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string JsonQuoted(const std::string& text) {
+  static const char* HEX = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char ch : text) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (ch < 0x20) {
+      out += "\\u00";
+      out += HEX[ch >> 4];
+      out += HEX[ch & 15];
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace wf

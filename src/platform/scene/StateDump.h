@@ -31,4 +31,7 @@ class StateDump {
   std::unique_ptr<Impl> _impl;
 };
 
+// text as a JSON string literal: quotes and backslashes escaped, control characters as \u00XX.
+std::string JsonQuoted(const std::string& text);
+
 }  // namespace wf

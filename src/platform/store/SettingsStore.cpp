@@ -20,7 +20,7 @@ constexpr int EXIT_WAIT_MS = 2000;
 
 SettingsStore* gCurrent = nullptr;
 
-const char* TypeName(const SettingsStore::Value& v) {
+const char* TypePhrase(const SettingsStore::Value& v) {
   switch (v.index()) {
     case 0:
       return "an int";
@@ -152,8 +152,8 @@ void SettingsStore::Put(const std::string& key, Value value) {
   auto it = _values.find(key);
   if (it != _values.end() && it->second == value) return;  // counters re-set each frame cost nothing
   if (it != _values.end() && it->second.index() != value.index())
-    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypeName(it->second) + "); now " +
-                 Describe(value) + " (" + TypeName(value) + ")");
+    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypePhrase(it->second) +
+                 "); now " + Describe(value) + " (" + TypePhrase(value) + ")");
   _dirty.insert_or_assign(key, value);
   _values.insert_or_assign(key, std::move(value));
 }

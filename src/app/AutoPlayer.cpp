@@ -24,6 +24,28 @@ constexpr int WAIT_FRAMES = 20;     // between throws: the last body lands, the 
 constexpr int HOLD_FRAMES = 24;     // the caught body rises to the hold depth
 constexpr int SWIPE_FRAMES = 8;     // fast frames of the fling
 constexpr float SWIPE_PIXELS = 70;  // per frame, well above the fast-swipe threshold
+constexpr float LIFT_PIXELS = 4;    // per frame of the hold
+// A body lying flat, caught, still drags a foot or a hand over the floor after the usual lift, and
+// a floor the body still touches does not count as a blow: such a body is lifted further, clear
+// of the floor, before the slam.
+constexpr float LYING_LIFT_PIXELS = 10;
+// Lying: head, trunk and feet within this height of one another (metres).
+constexpr float LYING_HEIGHT = 0.6f;
+
+// Whether the enemy lies flat (on a floor, or on whatever it came to rest on) rather than
+// stands or hangs.
+bool IsLying(Human& h) {
+  float low = 1e9f, high = -1e9f;
+  for (HumanParts part :
+       {HumanParts::head, HumanParts::body, HumanParts::waist, HumanParts::footL, HumanParts::footR}) {
+    HumanChild* c = h.GetParts(part);
+    if (!c) return false;
+    const float y = c->transform().position().y;
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  return high - low < LYING_HEIGHT;
+}
 
 }  // namespace
 
@@ -41,6 +63,7 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   size_t shooters = 0;  // how many of them, at the front, are gunmen
   std::vector<Human*>& order = _order;
   order.clear();
+  _targetHumans.clear();
   // Gunmen first, each group in stage order; told to ignore them, the bot leaves them alone
   // (their bullets land).
   for (bool gunmen : {true, false}) {
@@ -62,6 +85,7 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
     }
     if (best) {
       targets.push_back(*best);
+      _targetHumans.push_back(h);
       if (!_ignoreShooters && ArmedEnemyScout::IsShooter(*h)) ++shooters;
     }
   }
@@ -71,6 +95,9 @@ bool AutoPlayer::PickThrow(glm::vec2& press, glm::vec2& fling) {
   const size_t choices = shooters > 0 ? shooters : targets.size();
   size_t pick = std::uniform_int_distribution<size_t>(0, choices - 1)(_random);
   press = targets[pick];
+  // An enemy hanging from a rope that lies on the floor at the rope's end keeps the usual lift: a
+  // higher one only pulls against the rope.
+  _lying = !_targetHumans[pick]->IsOtherCatch() && IsLying(*_targetHumans[pick]);
   // Fling into another enemy when there is one, else down into the floor.
   if (targets.size() > 1 && _throws % 2 == 1) {
     fling = glm::normalize(targets[(pick + 1) % targets.size()] - press + glm::vec2(0.001f, 0));
@@ -134,8 +161,10 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
       }
       glm::vec2 press, dir;
       _aim.reset();
+      _lying = false;
       if (PickBullet(press, dir)) {
         ++_bulletCatches;
+        _lying = false;  // picking the bullet's target looked at an enemy
       } else {
         switch (_tactics.Plan(_throws, press, dir)) {
           case GimmickTactics::Advice::Wait:
@@ -158,7 +187,7 @@ void AutoPlayer::Poll(uint64_t, double, PointerInput& input) {
     }
     case Phase::Hold:
       // Lift a little while the body rises, so that it swings clear of the floor.
-      _pos.y = std::min(_pos.y + 4.0f, size.y * 0.7f);
+      _pos.y = std::min(_pos.y + (_lying ? LYING_LIFT_PIXELS : LIFT_PIXELS), size.y * 0.7f);
       input.Feed({PointerAction::Move, _pos.x, _pos.y});
       if (++_phaseFrames >= HOLD_FRAMES) {
         _phase = Phase::Swipe;

@@ -1,10 +1,11 @@
 // AutoPlayer: the bot behind --autoplay. It plays through the same pointer input as a player:
 // picks a live target of the stage in play, finds one of its body parts on screen, presses on
-// it, holds until the body hangs on the web, swipes fast to fling it (down into the floor, or
-// into another enemy), releases, and repeats until the stage is cleared. A stage that takes too
-// long is restarted with the undo button. Gunmen come first and a bullet flying at the player is
-// caught and thrown at an enemy, unless told to ignore shooters (then it leaves gunmen alone).
-// The seed varies which target is thrown and how.
+// it, holds until the body hangs on the web (a body lying flat is lifted higher, clear of the
+// floor), swipes fast to fling it (down into the floor, or into another enemy), releases, and
+// repeats until the stage is cleared. A stage that takes too long is restarted with the undo
+// button. Gunmen come first and a bullet flying at the player is caught and thrown at an enemy,
+// unless told to ignore shooters (then it leaves gunmen alone). The seed varies which target is
+// thrown and how.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,8 @@ class AutoPlayer final : public PointerSource {
   bool _ignoreShooters = false;
   std::vector<Human*> _order;  // PickThrow's lists, kept for their room
   std::vector<glm::vec2> _targets;
+  std::vector<Human*> _targetHumans;  // the enemy of each of _targets
+  bool _lying = false;                // the body about to be caught lies flat
 };
 
 }  // namespace wf

@@ -11,9 +11,9 @@ void CameraImpulseSource::Describe(ComponentFields<CameraImpulseSource>& f) {
 WF_REGISTER_COMPONENT(CameraImpulseSource)
 
 void CameraImpulseSource::GenerateImpulse(const glm::vec3& velocity) {
-  std::vector<CameraRig*> rigs;
-  world().FindComponents(rigs);
-  for (CameraRig* r : rigs)
+  _rigs.clear();
+  world().FindComponents(_rigs);
+  for (CameraRig* r : _rigs)
     if (r->isActiveAndEnabled()) r->AddImpulse(velocity * _gain);
 }
 

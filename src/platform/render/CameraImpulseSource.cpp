@@ -11,9 +11,8 @@ void CameraImpulseSource::Describe(ComponentFields<CameraImpulseSource>& f) {
 WF_REGISTER_COMPONENT(CameraImpulseSource)
 
 void CameraImpulseSource::GenerateImpulse(const glm::vec3& velocity) {
-  _rigs.clear();
-  world().FindComponents(_rigs);
-  for (CameraRig* r : _rigs)
+  // A rig's impulse changes no structure: the world's own list is walked as it is.
+  for (CameraRig* r : world().ComponentsInPlace<CameraRig>())
     if (r->isActiveAndEnabled()) r->AddImpulse(velocity * _gain);
 }
 

@@ -2,13 +2,10 @@
 // world, scaled by this source's gain.
 #pragma once
 #include <glm/glm.hpp>
-#include <vector>
 
 #include "platform/scene/Reflection.h"
 
 namespace wf {
-
-class CameraRig;
 
 class CameraImpulseSource : public Component {
   WF_COMPONENT(CameraImpulseSource)
@@ -20,7 +17,6 @@ class CameraImpulseSource : public Component {
  private:
   glm::vec3 _defaultVelocity{0, 0.5f, 0};
   float _gain = 1;
-  std::vector<CameraRig*> _rigs;  // the rigs of one impulse; the room is kept
 };
 
 }  // namespace wf

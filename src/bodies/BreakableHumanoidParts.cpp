@@ -47,6 +47,7 @@ void BreakableHumanoidParts::Start() {
   // Physics nested under a ragdoll part, even switched off, changes how the ragdoll settles:
   // while attached the piece only draws and rides its part; its collider and body are taken or
   // added when it breaks off.
+  self.ReserveComponents(2);  // the body and collider a break may add
   if (!_rigidbody) _rigidbody = Ref<Rigidbody>(self.GetComponent<Rigidbody>());
   if (Rigidbody* rb = _rigidbody.Get()) {
     rb->SetIsKinematic(true);

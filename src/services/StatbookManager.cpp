@@ -1,6 +1,7 @@
 #include "services/StatbookManager.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "foundation/GameDataManager.h"
@@ -19,21 +20,24 @@ WF_REGISTER_COMPONENT(StatbookManager)
 namespace {
 AnalyticsParam StageParam() { return {"Stage", int64_t(SaveDataManager::GetCurrentStage()) + 1}; }
 
-void Send(World& world, const std::string& name, std::vector<AnalyticsParam> params) {
-  if (Services* s = world.GetSystem<Services>()) s->analytics().LogEvent(name, params);
-}
-
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // The ad counter to report: the stored ordinal when the ad is shown, otherwise -1.
-int64_t WatchCount(const std::string& key, bool isWatch) {
+int64_t WatchCount(std::string_view key, bool isWatch) {
   return isWatch ? SaveDataManager::Store().GetInt(key, 1) : -1;
 }
 // Once the event is logged, a shown ad moves its counter on.
-void CountWatch(const std::string& key, bool isWatch, int64_t reported) {
+void CountWatch(std::string_view key, bool isWatch, int64_t reported) {
   if (isWatch) SaveDataManager::Store().SetInt(key, static_cast<int>(reported) + 1);
 }
 }  // namespace
+
+void StatbookManager::Send(const std::string& name, std::initializer_list<AnalyticsParam> params) {
+  Services* s = world().GetSystem<Services>();
+  if (!s) return;
+  _params.assign(params.begin(), params.end());
+  s->analytics().LogEvent(name, _params);
+}
 
 void StatbookManager::Awake() {
   if (_instance && _instance.Get() != this) {
@@ -54,58 +58,54 @@ double StatbookManager::RoundHalfEven(double value, int decimals) {
   return std::nearbyint(scaled) / scale;  // the default rounding mode is to nearest, ties to even
 }
 
-void StatbookManager::EventStageStart() { Send(world(), "Stage_Start", {StageParam()}); }
-void StatbookManager::EventStageClear() { Send(world(), "Stage_Clear", {StageParam()}); }
-void StatbookManager::EventReStart() { Send(world(), "Stage_Restart", {StageParam()}); }
+void StatbookManager::EventStageStart() { Send("Stage_Start", {StageParam()}); }
+void StatbookManager::EventStageClear() { Send("Stage_Clear", {StageParam()}); }
+void StatbookManager::EventReStart() { Send("Stage_Restart", {StageParam()}); }
 
 void StatbookManager::EventTapCount(int location, int is_thread, double x, double y) {
-  Send(world(), "Tap_Count",
-       {StageParam(),
-        {"location", int64_t(location)},
-        {"is_thread", int64_t(is_thread)},
-        {"X_coordinate", RoundHalfEven(x, 3)},
-        {"Y_coordinate", RoundHalfEven(y, 3)}});
+  Send("Tap_Count", {StageParam(),
+                     {"location", int64_t(location)},
+                     {"is_thread", int64_t(is_thread)},
+                     {"X_coordinate", RoundHalfEven(x, 3)},
+                     {"Y_coordinate", RoundHalfEven(y, 3)}});
 }
 
 void StatbookManager::EventTapRelese(double taptime, int is_defeat, int location, int is_thread) {
-  Send(world(), "Tap_Release",
-       {StageParam(),
-        {"taptime", RoundHalfEven(taptime, 1)},
-        {"is_defeat", int64_t(is_defeat)},
-        {"location", int64_t(location)},
-        {"is_thread", int64_t(is_thread)}});
+  Send("Tap_Release", {StageParam(),
+                       {"taptime", RoundHalfEven(taptime, 1)},
+                       {"is_defeat", int64_t(is_defeat)},
+                       {"location", int64_t(location)},
+                       {"is_thread", int64_t(is_thread)}});
 }
 
 void StatbookManager::EventWatchInste(bool isWatch) {
   AnalyticsParam stage = StageParam();
   int64_t count = WatchCount("WatchInsteCount", isWatch);
-  Send(world(), "Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", count}});
+  Send("Watch_Inste", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchInsteCount", count}});
   CountWatch("WatchInsteCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchReward(bool isWatch) {
   AnalyticsParam stage = StageParam();
   int64_t count = WatchCount("WatchRewardCount", isWatch);
-  Send(world(), "Watch_Reward", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", count}});
+  Send("Watch_Reward", {stage, {"CanWatch", TrueFalse(isWatch)}, {"WatchRewardCount", count}});
   CountWatch("WatchRewardCount", isWatch, count);
 }
 
 void StatbookManager::EventWatchBanner(bool isWatch) {
-  Send(world(), "Watch_Banner", {StageParam(), {"CanWatch", TrueFalse(isWatch)}});
+  Send("Watch_Banner", {StageParam(), {"CanWatch", TrueFalse(isWatch)}});
 }
 
 void StatbookManager::EventBonusStageStart() {
-  Send(world(), "Bonus_Stage_Start",
-       {StageParam(),
-        {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
-        {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
+  Send("Bonus_Stage_Start", {StageParam(),
+                             {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
+                             {"Life", int64_t(SaveDataManager::GetEndlessLife())}});
 }
 
 void StatbookManager::EventBonusStageFinish(int record) {
-  Send(world(), "Bonus_Stage_Finish",
-       {StageParam(),
-        {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
-        {"Record", int64_t(record)}});
+  Send("Bonus_Stage_Finish", {StageParam(),
+                              {"Bonus_Stage", int64_t(SaveDataManager::GetPlayEndlessCount())},
+                              {"Record", int64_t(record)}});
 }
 
 }  // namespace wf

@@ -2,10 +2,13 @@
 // attempts, endless runs); its callers decide when. "Stage" (stored stage + 1) leads every event.
 // A scene singleton: a second copy removes only itself.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Reflection.h"
+#include "platform/services/IAnalytics.h"
 
 namespace wf {
 
@@ -33,7 +36,10 @@ class StatbookManager : public Behaviour {
   void Awake() override;
 
  private:
+  void Send(const std::string& name, std::initializer_list<AnalyticsParam> params);
+
   static Ref<StatbookManager> _instance;
+  std::vector<AnalyticsParam> _params;  // each event's list, its room kept for the next one
 };
 
 }  // namespace wf

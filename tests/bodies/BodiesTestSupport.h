@@ -26,7 +26,7 @@ inline constexpr float FRAME = 1.0f / 60.0f;
 class BodiesWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
+    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS "/layers.json")));
     GameDataManager::ResetForTests();
     GameDataManager::SetGameMode(GameMode::main);
     store = std::make_unique<SettingsStore>("");

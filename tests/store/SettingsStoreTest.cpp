@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -139,6 +141,53 @@ TEST(SettingsStore, DeletesReachTheFileAndDeleteAllKeepsLaterWritesOfTheSameFram
   }
   SettingsStore s(dir.path());
   EXPECT_EQ(s.All(), (std::map<std::string, SettingsStore::Value>{{"d", int32_t{4}}}));
+}
+
+// A commit's change records are kept and reused by later frames under other keys (long ones
+// too): every frame's changes, and only those, must still reach the file.
+TEST(SettingsStore, ManyFramesOfChangesOverReusedRecordsReachTheFile) {
+  using Map = std::map<std::string, SettingsStore::Value>;
+  struct Step {
+    const char* key;
+    std::optional<SettingsStore::Value> value;  // none: delete
+  };
+  const std::vector<std::vector<Step>> frames = {
+      {{"a", int32_t{1}}, {"b", 2.5f}, {"a key longer than any short text", std::string("one")}},
+      {{"c", int32_t{3}}},  // a new key in a record the first frame left
+      {{"a key longer than any short text", int32_t{7}}, {"another long key, also past it", std::string("x")}},
+      {{"b", std::nullopt}, {"d", std::string("a value long enough to live on the heap")}},
+      {{"b", int32_t{9}}, {"a", int32_t{1}}},  // "a" unchanged: no record at all
+      {},
+      {{"c", std::nullopt}, {"e", int32_t{5}}, {"f", int32_t{6}}, {"g", int32_t{7}}},
+  };
+  ScratchDir dir;
+  Map expected;
+  {
+    SettingsStore s(dir.path());
+    for (size_t f = 0; f < frames.size(); ++f) {
+      for (const Step& step : frames[f]) {
+        if (!step.value) {
+          s.DeleteKey(step.key);
+          expected.erase(step.key);
+        } else if (auto* i = std::get_if<int32_t>(&*step.value)) {
+          s.SetInt(step.key, *i);
+          expected[step.key] = *i;
+        } else if (auto* v = std::get_if<float>(&*step.value)) {
+          s.SetFloat(step.key, *v);
+          expected[step.key] = *v;
+        } else {
+          s.SetString(step.key, std::get<std::string>(*step.value));
+          expected[step.key] = *step.value;
+        }
+      }
+      s.Flush();
+      SettingsStore reader(dir.path());
+      EXPECT_EQ(reader.All(), expected) << "after frame " << f;
+    }
+    EXPECT_EQ(s.All(), expected);
+  }
+  SettingsStore s(dir.path());
+  EXPECT_EQ(s.All(), expected);
 }
 
 TEST(SettingsStore, TheFramesWritesReachTheFileTogetherAtFrameEnd) {

@@ -91,7 +91,7 @@ inline PointerInput& AddGameSystems(World& world, SettingsStore& store, bool pic
   world.AddSystem<TweenScheduler>();
   if (pictures) world.AddSystem<TemplatePictures>();
   ServicesConfig sc;
-  sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS) + "/services.json";
+  sc.defaultsFile = std::string(WEBFLING_SOURCE_ASSETS "/services.json");
   sc.settings = &store.All();
   sc.hapticDevice = false;
   sc.uiLayer = Layers::NameToLayer("UI");

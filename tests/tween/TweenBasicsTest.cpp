@@ -164,6 +164,34 @@ TEST_F(TweenBasics, DeadHandlesAreSafeAndNeverReachANewTween) {
   TweenHandle().Kill(true);
 }
 
+// Nodes live in the scheduler's pool: a removed node's room goes to a later node of its size, so
+// tweens made and finished frame after frame take no new room.
+TEST_F(TweenBasics, RemovedNodesLendTheirRoomToNewOnes) {
+  auto makeRound = [&] {
+    TweenHandle t = Linear();
+    SequenceHandle seq = s.Sequence();
+    for (int i = 0; i < 6; ++i) seq.AppendCallback([] {}).AppendInterval(0.01f);
+    return std::pair{t.node(), seq.node()};
+  };
+  auto [tween, sequence] = makeRound();
+  ASSERT_NE(tween, nullptr);
+  EXPECT_TRUE(s.pool().Owns(tween));
+  EXPECT_TRUE(s.pool().Owns(sequence));
+  s.KillAll();
+  test::Elapse(s, test::STEP);
+  ASSERT_EQ(s.ActiveCount(), 0u);
+  const size_t arenas = s.pool().arenaCount();
+  for (int round = 0; round < 50; ++round) {
+    auto [t, seq] = makeRound();
+    EXPECT_TRUE(s.pool().Owns(t) && s.pool().Owns(seq));
+    test::Elapse(s, round % 2 ? 0.1 : 1.1);  // finished, or killed half-way below
+    s.KillAll();
+    test::Elapse(s, test::STEP);
+  }
+  EXPECT_EQ(s.ActiveCount(), 0u);
+  EXPECT_EQ(s.pool().arenaCount(), arenas);
+}
+
 TEST_F(TweenBasics, StartValueIsReadWhenItStartsAfterItsDelay) {
   value = 0;
   Linear(10).SetDelay(0.5f);

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "platform/physics/BlockPool.h"
+#include "platform/scene/BlockPool.h"
 
 namespace wf::BulletHeap {
 

@@ -11,9 +11,8 @@ void CameraImpulseSource::Describe(ComponentFields<CameraImpulseSource>& f) {
 WF_REGISTER_COMPONENT(CameraImpulseSource)
 
 void CameraImpulseSource::GenerateImpulse(const glm::vec3& velocity) {
-  std::vector<CameraRig*> rigs;
-  world().FindComponents(rigs);
-  for (CameraRig* r : rigs)
+  // A rig's impulse changes no structure: the world's own list is walked as it is.
+  for (CameraRig* r : world().ComponentsInPlace<CameraRig>())
     if (r->isActiveAndEnabled()) r->AddImpulse(velocity * _gain);
 }
 

@@ -31,6 +31,11 @@ void ParticleEffect::Describe(ComponentFields<ParticleEffect>& f) {
 WF_REGISTER_COMPONENT(ParticleEffect)
 
 void ParticleEffect::OnEnable() {
+  // Room for what one play keeps alive (its burst, then a lifetime of its rate), taken as the
+  // effect is made, not at its first play.
+  const double alive = std::max(0, _burstCount) + std::ceil(std::max(0.0f, _rateOverTime * _startLifetime)) + 1;
+  const auto room = static_cast<size_t>(std::clamp(alive, 0.0, static_cast<double>(std::max(0, _maxParticles))));
+  if (_particles.capacity() < room) _particles.reserve(room);
   if (_playOnAwake) Play();
 }
 

@@ -87,6 +87,9 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  // Room for more components to come in play (a piece that breaks off takes a body and a
+  // collider), so that adding them does not move the list.
+  void ReserveComponents(size_t more) { _components.reserve(_components.size() + more); }
   // Changes whenever a component is added here or removed (lookups may be kept until then).
   uint64_t componentsVersion() const { return _componentsVersion; }
   GameObject* parent() const { return _parent; }

@@ -60,6 +60,12 @@ class World {
     const std::vector<T*>& all = Indexed<T>(includeInactive);
     out.insert(out.end(), all.begin(), all.end());
   }
+  // The kept list itself, with no copy: valid only until the world's structure next changes, so
+  // for a walk that adds, removes, re-parents and (de)activates nothing.
+  template <class T>
+  const std::vector<T*>& ComponentsInPlace(bool includeInactive = false) const {
+    return Indexed<T>(includeInactive);
+  }
 
   // ---- templates (prefabs) and copies; the clone's creation steps run before these return.
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

@@ -98,12 +98,18 @@ void SettingsStore::Open(const std::string& directory) {
   _db = std::move(db);
 }
 
-void SettingsStore::Report(const std::string& key, const std::string& line) const {
-  if (_reported.insert(key).second) Log::Warning("settings: '" + key + "' " + line);
+std::map<std::string, SettingsStore::Value>::const_iterator SettingsStore::Find(std::string_view key) const {
+  _lookup.assign(key);
+  return _values.find(_lookup);
 }
 
-int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) const {
-  auto it = _values.find(key);
+void SettingsStore::Report(std::string_view key, const std::string& line) const {
+  std::string name(key);
+  if (_reported.insert(name).second) Log::Warning("settings: '" + name + "' " + line);
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  auto it = Find(key);
   if (it == _values.end()) return defaultValue;
   if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
   // A number of another type reads as the whole number it holds (toward zero, in range).
@@ -123,8 +129,8 @@ int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) cons
   return defaultValue;
 }
 
-float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
-  auto it = _values.find(key);
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = Find(key);
   if (it == _values.end()) return defaultValue;
   if (const float* f = std::get_if<float>(&it->second)) return *f;
   // A whole number given on the command line is stored as an int; it still reads as a number.
@@ -137,37 +143,62 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
   return defaultValue;
 }
 
-std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-  auto it = _values.find(key);
+std::string SettingsStore::GetString(std::string_view key, const std::string& defaultValue) const {
+  auto it = Find(key);
   if (it == _values.end()) return defaultValue;
   if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
   return Describe(it->second);  // a number reads as its text
 }
 
-void SettingsStore::SetInt(const std::string& key, int32_t value) { Put(key, value); }
-void SettingsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void SettingsStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void SettingsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SettingsStore::SetString(std::string_view key, const std::string& value) { Put(key, value); }
 
-void SettingsStore::Put(const std::string& key, Value value) {
-  auto it = _values.find(key);
+void SettingsStore::Put(std::string_view key, Value value) {
+  auto it = Find(key);
   if (it != _values.end() && it->second == value) return;  // counters re-set each frame cost nothing
+  const std::string& name = it != _values.end() ? it->first : _lookup;
   if (it != _values.end() && it->second.index() != value.index())
-    Log::Warning("settings: '" + key + "' held " + Describe(it->second) + " (" + TypePhrase(it->second) +
+    Log::Warning("settings: '" + name + "' held " + Describe(it->second) + " (" + TypePhrase(it->second) +
                  "); now " + Describe(value) + " (" + TypePhrase(value) + ")");
-  _dirty.insert_or_assign(key, value);
-  _values.insert_or_assign(key, std::move(value));
+  MarkDirty(name, value);
+  if (it != _values.end())
+    _values.find(name)->second = std::move(value);
+  else
+    _values.emplace(name, std::move(value));
 }
 
-bool SettingsStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+void SettingsStore::MarkDirty(const std::string& key, std::optional<Value> value) {
+  if (auto d = _dirty.find(key); d != _dirty.end()) {
+    d->second = std::move(value);
+    return;
+  }
+  // A key written again takes back its own node; a new one takes any spare node and its key.
+  auto spare = _spare.find(key);
+  if (spare == _spare.end()) spare = _spare.begin();
+  if (spare == _spare.end()) {
+    _dirty.emplace(key, std::move(value));
+    return;
+  }
+  auto node = _spare.extract(spare);
+  if (node.key() != key) node.key() = key;
+  node.mapped() = std::move(value);
+  _dirty.insert(std::move(node));
+}
 
-void SettingsStore::DeleteKey(const std::string& key) {
-  if (_values.erase(key) == 0) return;
-  _dirty.insert_or_assign(key, std::nullopt);
+bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != _values.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto it = Find(key);
+  if (it == _values.end()) return;
+  _values.erase(it);
+  MarkDirty(_lookup, std::nullopt);
 }
 
 void SettingsStore::DeleteAll() {
   _values.clear();
   _dirty.clear();
+  _spare.clear();
   _deleteAll = true;
 }
 
@@ -184,7 +215,8 @@ void SettingsStore::Flush() {
     if (_flushFailing) Log::Info("settings: saved to " + _db->path() + " again");
     _flushFailing = false;
   }
-  _dirty.clear();
+  // The nodes stay for the next frame's changes.
+  while (!_dirty.empty()) _spare.insert(_dirty.extract(_dirty.begin()));
   _deleteAll = false;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/scene/WorldSystem.h"
@@ -31,14 +32,15 @@ class SettingsStore final : public WorldSystem {
   // int toward zero, an int or a numeric text as a float, a number as text); one that holds no
   // such number reads as the default, with one warning per key. Writing another type over a
   // value says so in the log.
-  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
-  float GetFloat(const std::string& key, float defaultValue = 0) const;
-  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-  void SetInt(const std::string& key, int32_t value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
-  bool HasKey(const std::string& key) const;
-  void DeleteKey(const std::string& key);
+  // Keys are views: a key given as text takes no copy to look up (nor to store, once written).
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0) const;
+  std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, const std::string& value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
   void DeleteAll();
   const std::map<std::string, Value>& All() const { return _values; }
 
@@ -53,17 +55,24 @@ class SettingsStore final : public WorldSystem {
  private:
   struct Db;
   void Open(const std::string& directory);
-  void Put(const std::string& key, Value value);
+  void Put(std::string_view key, Value value);
+  // The entry of key, looked up through a kept buffer (the maps are keyed by std::string).
+  std::map<std::string, Value>::const_iterator Find(std::string_view key) const;
+  // Records a pending change, reusing a node of an earlier frame's changes.
+  void MarkDirty(const std::string& key, std::optional<Value> value);
 
   std::unique_ptr<Db> _db;
   std::map<std::string, Value> _values;
   std::map<std::string, std::optional<Value>> _dirty;  // nullopt = delete
+  // The nodes of committed changes, kept (with their keys) for the next ones.
+  std::map<std::string, std::optional<Value>> _spare;
+  mutable std::string _lookup;
   bool _deleteAll = false;
   std::string _movedAside;
   bool _flushFailing = false;               // logs the first failed commit of a run of failures, not each
   mutable std::set<std::string> _reported;  // keys whose odd value was logged
 
-  void Report(const std::string& key, const std::string& line) const;
+  void Report(std::string_view key, const std::string& line) const;
 };
 
 }  // namespace wf

@@ -1,7 +1,8 @@
-// SqliteMemory: SQLite's heap, set once before the first database opens. Blocks are kept in
-// lists by size class and handed out again, so that a frame's records and commits, once the
-// lists hold what a frame needs, take nothing from the process heap. What SQLite holds at its
-// peak stays with it (its page caches are kept small).
+// SqliteMemory: SQLite's heap, set once before the first database opens. Blocks come from a
+// BlockPool of size classes, carved from arenas and handed out again once freed, so that a
+// frame's records and commits take nothing from the process heap: a class that runs dry takes a
+// whole arena at once, not a block per request. What SQLite holds at its peak stays with it (its
+// page caches are kept small).
 #pragma once
 #include <cstddef>
 

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/tween/TweenScheduler.h"
+
 namespace wf {
 
-SequenceTween::SequenceTween(TweenScheduler& scheduler) : TweenNode(scheduler, 0) { SetEase(Ease::Linear); }
+SequenceTween::SequenceTween(TweenScheduler& scheduler)
+    : TweenNode(scheduler, 0), _elements(BlockPool::Allocator<Element>(scheduler.pool())) {
+  SetEase(Ease::Linear);
+}
 
 bool SequenceTween::CanBuild() const { return !started() && !nested() && !killed(); }
 

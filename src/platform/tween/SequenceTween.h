@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/scene/BlockPool.h"
 #include "platform/tween/TweenNode.h"
 
 namespace wf {
@@ -48,8 +49,9 @@ class SequenceTween final : public TweenNode {
   void ResetElements();
   double FiniteEnd() const;
 
-  std::vector<Element> _elements;  // by start time; equal starts in the order they were added
-  double _end = 0;                 // length of one loop
+  // By start time; equal starts in the order they were added. Room from the scheduler's pool.
+  std::vector<Element, BlockPool::Allocator<Element>> _elements;
+  double _end = 0;  // length of one loop
   double _lastStart = 0;
   double _cursor = 0;  // how far this loop has been played forward
 };

@@ -14,7 +14,14 @@ namespace {
 Ref<Object> AsObject(const Ref<Transform>& t) { return Ref<Object>(t.Get()); }
 }  // namespace
 
-TweenScheduler::TweenScheduler(uint32_t seed) : _ownRandom(seed) {}
+namespace {
+// Nodes are a few hundred bytes: 64 KB arenas hold a stage's worth of one kind, up to 16 MB in all
+// (then plain malloc).
+constexpr size_t NODE_ARENA_BYTES = 64 * 1024;
+constexpr size_t NODE_MAX_ARENAS = 256;
+}  // namespace
+
+TweenScheduler::TweenScheduler(uint32_t seed) : _pool(NODE_MAX_ARENAS, NODE_ARENA_BYTES), _ownRandom(seed) {}
 
 TweenScheduler::~TweenScheduler() = default;
 
@@ -44,7 +51,7 @@ void TweenScheduler::Advance(float gameDt, float realDt) {
 }
 
 void TweenScheduler::Compact() {
-  std::erase_if(_nodes, [](const std::unique_ptr<TweenNode>& n) { return n->killed(); });
+  std::erase_if(_nodes, [](const NodePtr& n) { return n->killed(); });
 }
 
 // ---------------------------------------------------------------- values
@@ -53,7 +60,7 @@ namespace {
 // hasTarget: the setter writes through target, so the tween stops once it is gone (a transform
 // that is already gone when the tween is made included).
 template <class T>
-TweenHandle MakeValue(TweenScheduler& s, std::function<T()> get, std::function<void(const T&)> set, const T& to,
+TweenHandle MakeValue(TweenScheduler& s, std::function<T()> get, typename ValueTween<T>::Setter set, const T& to,
                       float duration, const Ref<Object>& target, bool hasTarget) {
   auto& node = s.Create<ValueTween<T>>(std::move(get), std::move(set), to, duration);
   if (hasTarget) node.SetTarget(target);
@@ -64,9 +71,7 @@ bool Given(const Ref<Object>& target) { return target.Slot() != 0; }
 
 TweenHandle TweenScheduler::To(std::function<float()> get, std::function<void(float)> set, float to,
                                float duration, Ref<Object> target) {
-  return MakeValue<float>(
-      *this, std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, duration, target,
-      Given(target));
+  return MakeValue<float>(*this, std::move(get), std::move(set), to, duration, target, Given(target));
 }
 
 TweenHandle TweenScheduler::To(std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,

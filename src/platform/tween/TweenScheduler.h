@@ -7,9 +7,11 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/WorldSystem.h"
@@ -82,14 +84,26 @@ class TweenScheduler final : public WorldSystem {
   // Live top-level tweens, calls and sequences.
   size_t ActiveCount() const;
 
-  // Makes a node of any kind (every maker above goes through here).
+  // Makes a node of any kind (every maker above goes through here), in room from the scheduler's
+  // pool: a node made in play reuses the room of one removed before.
   template <class N, class... A>
   N& Create(A&&... args) {
-    auto node = std::make_unique<N>(*this, std::forward<A>(args)...);
-    N& ref = *node;
-    _nodes.push_back(std::move(node));
-    return ref;
+    static_assert(alignof(N) <= 16, "pool blocks are 16-byte aligned");
+    void* room = _pool.Take(sizeof(N));
+    if (!room) throw std::bad_alloc();
+    N* node = nullptr;
+    try {
+      node = new (room) N(*this, std::forward<A>(args)...);
+    } catch (...) {
+      _pool.Give(room);
+      throw;
+    }
+    NodePtr owned(node, NodeDelete{&_pool});
+    _nodes.push_back(std::move(owned));
+    return *node;
   }
+  // Where nodes and their lists (a sequence's elements) take their room.
+  BlockPool& pool() { return _pool; }
 
   // Shakes draw from the world's seeded generator once attached, else from the scheduler's own.
   std::mt19937& random() { return _random ? *_random : _ownRandom; }
@@ -99,8 +113,18 @@ class TweenScheduler final : public WorldSystem {
   template <class F>
   int KillWhere(bool complete, F&& pick);
 
-  std::vector<std::unique_ptr<TweenNode>> _nodes;  // in creation order
-  std::vector<TweenHandle> _killing;               // the handles of kills in progress
+  struct NodeDelete {
+    BlockPool* pool;
+    void operator()(TweenNode* node) const {
+      node->~TweenNode();
+      pool->Give(node);
+    }
+  };
+  using NodePtr = std::unique_ptr<TweenNode, NodeDelete>;
+
+  BlockPool _pool;                    // declared first: it goes after the nodes
+  std::vector<NodePtr> _nodes;        // in creation order
+  std::vector<TweenHandle> _killing;  // the handles of kills in progress
   std::mt19937 _ownRandom;
   std::mt19937* _random = nullptr;
   int _advancing = 0;

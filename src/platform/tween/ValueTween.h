@@ -25,7 +25,8 @@ template <class T>
 class ValueTween final : public TweenNode {
  public:
   using Getter = std::function<T()>;
-  using Setter = std::function<void(const T&)>;
+  // A float goes by value: a setter of floats is stored as given, with no adapter around it.
+  using Setter = std::function<void(std::conditional_t<std::is_same_v<T, float>, float, const T&>)>;
 
   // Without a getter the start value must come from From (it is the end value otherwise).
   ValueTween(TweenScheduler& scheduler, Getter get, Setter set, const T& to, float duration)

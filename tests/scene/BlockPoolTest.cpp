@@ -1,7 +1,8 @@
-// The block pool behind Bullet's heap: given-back blocks are handed out again within their class,
-// a class that runs dry takes another arena, a full arena table and oversized requests fall back
-// to malloc, and a block the pool does not hold is passed to free() without the pool reading
-// anything beside it (the sanitizer build checks that part).
+// The block pool behind Bullet's and SQLite's heaps and the tween nodes: given-back blocks are
+// handed out again within their class, a class that runs dry takes another arena (of the size
+// the pool was given), a full arena table and oversized requests fall back to malloc, a block the
+// pool does not hold is passed to free() without the pool reading anything beside it, and under
+// the sanitizer a block not handed out is poisoned.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,8 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/physics/BlockPool.h"
-#include "platform/physics/BulletHeap.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include "platform/scene/BlockPool.h"
 
 namespace wf {
 namespace {
@@ -110,13 +114,55 @@ TEST(BlockPool, PlainMallocBlocksGoBackToFree) {
   pool.Give(mine);
 }
 
-TEST(BlockPool, BulletHeapIsOnePoolOnceInstalled) {
-  BulletHeap::Install();
-  BulletHeap::Install();
-  void* a = BulletHeap::Pool().Take(40);
-  EXPECT_TRUE(BulletHeap::Pool().Owns(a));
-  BulletHeap::Pool().Give(a);
+TEST(BlockPool, ArenasOfAChosenSize) {
+  for (size_t arenaBytes : {BlockPool::LARGEST, size_t{128 * 1024}, BlockPool::ARENA_BYTES}) {
+    BlockPool pool(16, arenaBytes);
+    EXPECT_EQ(pool.arenaBytes(), arenaBytes);
+    const size_t perArena = arenaBytes / 4096;
+    std::vector<void*> taken;
+    for (size_t i = 0; i < perArena + 1; ++i) taken.push_back(pool.Take(4096));
+    EXPECT_EQ(pool.arenaCount(), 2u) << arenaBytes;
+    // Handed out from the arena's start, one after another.
+    EXPECT_EQ(static_cast<char*>(taken[1]) - static_cast<char*>(taken[0]), 4096) << arenaBytes;
+    for (void* b : taken) pool.Give(b);
+  }
+  BlockPool tooSmall(4, 1000);  // an arena holds at least one block of the largest class
+  EXPECT_EQ(tooSmall.arenaBytes(), BlockPool::LARGEST);
+  void* largest = tooSmall.Take(BlockPool::LARGEST);
+  EXPECT_TRUE(tooSmall.Owns(largest));
+  tooSmall.Give(largest);
 }
+
+TEST(BlockPool, ContainersTakeTheirRoomFromThePool) {
+  BlockPool pool(16, BlockPool::LARGEST);  // an arena for each class the growing list passes through
+  std::vector<int, BlockPool::Allocator<int>> numbers{BlockPool::Allocator<int>(pool)};
+  for (int i = 0; i < 1000; ++i) numbers.push_back(i);
+  EXPECT_TRUE(pool.Owns(numbers.data()));
+  EXPECT_EQ(numbers[999], 999);
+  const void* room = numbers.data();
+  numbers = decltype(numbers)(BlockPool::Allocator<int>(pool));
+  // The freed room is the next block of its class.
+  void* again = pool.Take(1024 * sizeof(int));
+  EXPECT_EQ(again, room);
+  pool.Give(again);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(BlockPool, BlocksNotHandedOutArePoisoned) {
+  BlockPool pool(4);
+  char* block = static_cast<char*>(pool.Take(100));
+  char* untouched = block + BlockPool::BlockSize(100);  // the arena's next block, not handed out
+  EXPECT_FALSE(__asan_region_is_poisoned(block, 100));
+  EXPECT_TRUE(__asan_address_is_poisoned(untouched));
+  pool.Give(block);
+  // A use after Give is caught: every byte of the block, the free-list link included.
+  for (size_t at : {size_t{0}, size_t{8}, size_t{99}}) EXPECT_TRUE(__asan_address_is_poisoned(block + at)) << at;
+  char* again = static_cast<char*>(pool.Take(100));
+  EXPECT_EQ(again, block);
+  EXPECT_FALSE(__asan_region_is_poisoned(again, 112));
+  pool.Give(again);
+}
+#endif
 
 }  // namespace
 }  // namespace wf

@@ -1,7 +1,17 @@
-#include "platform/physics/BlockPool.h"
+#include "platform/scene/BlockPool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define WF_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define WF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define WF_POISON(p, n) ((void)(p), (void)(n))
+#define WF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace wf {
 
@@ -23,21 +33,33 @@ constexpr size_t ClassBytes(size_t c) {
   return c < SMALL_CLASSES ? (c + 1) * STEP : (2 * SMALL_MAX) << (c - SMALL_CLASSES);
 }
 
+// A free block holds the link to the next one in its first bytes (poisoned again after).
 void* Next(void* block) {
+  WF_UNPOISON(block, sizeof(void*));
   void* next;
   std::memcpy(&next, block, sizeof next);
   return next;
 }
-void SetNext(void* block, void* next) { std::memcpy(block, &next, sizeof next); }
+void SetNext(void* block, void* next) {
+  WF_UNPOISON(block, sizeof(void*));
+  std::memcpy(block, &next, sizeof next);
+}
 
 }  // namespace
 
-BlockPool::BlockPool(size_t maxArenas) : _arenas(std::make_unique<Arena[]>(maxArenas)), _maxArenas(maxArenas) {
+BlockPool::BlockPool(size_t maxArenas, size_t arenaBytes)
+    : _arenas(std::make_unique<Arena[]>(maxArenas)),
+      _maxArenas(maxArenas),
+      _arenaBytes(std::max(arenaBytes, LARGEST) / STEP * STEP) {
   static_assert(ClassBytes(CLASSES - 1) == LARGEST, "the classes end at the largest");
 }
 
 BlockPool::~BlockPool() {
-  for (size_t i = 0; i < _arenaCount; ++i) std::free(reinterpret_cast<void*>(_arenas[i].base));
+  for (size_t i = 0; i < _arenaCount; ++i) {
+    void* memory = reinterpret_cast<void*>(_arenas[i].base);
+    WF_UNPOISON(memory, _arenaBytes);
+    std::free(memory);
+  }
 }
 
 size_t BlockPool::BlockSize(size_t size) {
@@ -57,13 +79,14 @@ const BlockPool::Arena* BlockPool::Find(uintptr_t p) const {
   }
   if (lo == 0) return nullptr;
   const Arena& a = _arenas[lo - 1];
-  return p - a.base < ARENA_BYTES ? &a : nullptr;
+  return p - a.base < _arenaBytes ? &a : nullptr;
 }
 
 bool BlockPool::Grow(size_t sizeClass) {
   if (_arenaCount == _maxArenas) return false;
-  void* memory = std::malloc(ARENA_BYTES);  // 16-byte aligned, as every class size is a multiple of 16
+  void* memory = std::malloc(_arenaBytes);  // 16-byte aligned, as every class size is a multiple of 16
   if (!memory) return false;
+  WF_POISON(memory, _arenaBytes);
   const auto base = reinterpret_cast<uintptr_t>(memory);
   size_t at = _arenaCount;
   while (at > 0 && _arenas[at - 1].base > base) {
@@ -72,13 +95,9 @@ bool BlockPool::Grow(size_t sizeClass) {
   }
   _arenas[at] = Arena{base, static_cast<uint8_t>(sizeClass)};
   ++_arenaCount;
-  // Threaded back to front, so the arena is handed out from its start.
   const size_t bytes = ClassBytes(sizeClass);
-  auto* bytesAt = static_cast<char*>(memory);
-  for (size_t n = ARENA_BYTES / bytes; n-- > 0;) {
-    SetNext(bytesAt + n * bytes, _free[sizeClass]);
-    _free[sizeClass] = bytesAt + n * bytes;
-  }
+  _carve[sizeClass] = static_cast<char*>(memory);
+  _carveEnd[sizeClass] = static_cast<char*>(memory) + _arenaBytes / bytes * bytes;
   return true;
 }
 
@@ -87,9 +106,16 @@ void* BlockPool::Take(size_t size) {
   if (c >= 0) {
     std::lock_guard guard(_lock);
     const auto sc = static_cast<size_t>(c);
-    if (_free[sc] || Grow(sc)) {
-      void* block = _free[sc];
+    void* block = nullptr;
+    if (_free[sc]) {
+      block = _free[sc];
       _free[sc] = Next(block);
+    } else if (_carve[sc] != _carveEnd[sc] || Grow(sc)) {
+      block = _carve[sc];
+      _carve[sc] += ClassBytes(sc);
+    }
+    if (block) {
+      WF_UNPOISON(block, ClassBytes(sc));
       return block;
     }
   }
@@ -103,6 +129,7 @@ void BlockPool::Give(void* block) {
     if (const Arena* a = Find(reinterpret_cast<uintptr_t>(block))) {
       SetNext(block, _free[a->sizeClass]);
       _free[a->sizeClass] = block;
+      WF_POISON(block, ClassBytes(a->sizeClass));
       return;
     }
   }

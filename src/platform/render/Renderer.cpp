@@ -137,12 +137,21 @@ void Renderer::Render(World& world) {
     _visible.clear();
     return;
   }
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point& mark) {
+    const Clock::time_point now = Clock::now();
+    const double s = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return s;
+  };
+  Clock::time_point mark = Clock::now();
   _window.MakeCurrent();
   _pictures->RenderPending(world);  // before the UI that shows them is drawn
   if (_finishBeforeSubmit) glFinish();
-  _submitStart = std::chrono::steady_clock::now();
+  _frameSeconds.pictures = since(mark);
+  _submitStart = mark;
   DrawScene(world);
-  _submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _submitStart).count();
+  _submitSeconds = _frameSeconds.scene = since(mark);
 
   if (!_imguiFrameOpen) ImGui::NewFrame();
   for (auto& pass : _overlays) {
@@ -154,15 +163,19 @@ void Renderer::Render(World& world) {
   }
   ImGui::Render();
   _imguiFrameOpen = false;
+  _frameSeconds.overlay = since(mark);
   _gl->imgui.Draw(ImGui::GetDrawData(), _gl->target.width(), _gl->target.height());
   _drewFrame = true;
+  _frameSeconds.ui = since(mark);
 
   if (!_screenshotPath.empty() && _screenshotFrame != 0 && world.time().frameCount == _screenshotFrame)
     TakePendingScreenshot();
+  mark = Clock::now();
   if (_present) {
     _gl->target.BlitToDefault(_window.width(), _window.height());
     _window.SwapBuffers();
   }
+  _frameSeconds.present = since(mark);
 }
 
 void Renderer::Shutdown(World& world) {

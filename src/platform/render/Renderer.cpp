@@ -172,7 +172,7 @@ void Renderer::Render(World& world) {
     TakePendingScreenshot();
   mark = Clock::now();
   if (_present) {
-    _gl->target.BlitToDefault(_window.width(), _window.height());
+    _gl->Present(_window.width(), _window.height());
     _window.SwapBuffers();
   }
   _frameSeconds.present = since(mark);
@@ -210,6 +210,13 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   height = _gl->target.height();
   _window.MakeCurrent();
   return _gl->target.ReadPixels();
+}
+
+std::vector<uint8_t> Renderer::ReadWindowPixels(int& width, int& height) {
+  width = std::max(1, _window.width());
+  height = std::max(1, _window.height());
+  _window.MakeCurrent();
+  return RenderTarget::ReadPixels(0, width, height);
 }
 
 void Renderer::DrawScene(World& world) {

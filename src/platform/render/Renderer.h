@@ -50,6 +50,9 @@ class Renderer : public WorldSystem {
   bool WriteScreenshot(const std::string& path, std::string& error);
   // The last drawn frame, RGBA, top row first.
   std::vector<uint8_t> ReadPixels(int& width, int& height);
+  // The same of the window's framebuffer: what it was last shown, where its surface keeps that
+  // after the swap (the offscreen video driver's does).
+  std::vector<uint8_t> ReadWindowPixels(int& width, int& height);
 
   // Hemisphere ambient: lit surfaces facing up get sky, facing down ground.
   void SetAmbient(const Color& sky, const Color& ground);
@@ -73,7 +76,7 @@ class Renderer : public WorldSystem {
   double submitSeconds() const { return _submitSeconds; }
   // The part of it before the first GL draw: culling, collecting, sorting, the instance upload.
   double prepareSeconds() const { return _prepareSeconds; }
-  // Where the last frame's render step went, in CPU seconds on the calling thread.
+  // Where the last frame's render step went, in seconds of wall-clock time.
   struct FrameSeconds {
     double pictures = 0;  // template pictures drawn for the UI
     double scene = 0;     // as submitSeconds()

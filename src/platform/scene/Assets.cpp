@@ -157,7 +157,33 @@ void CheckRequiredFields(const GameObject& o, const std::string& path, LoadConte
 }
 }  // namespace
 
+namespace {
+// A template included many times reports its problems once.
+std::vector<std::string> Unique(const std::vector<std::string>& errors) {
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (auto& e : errors)
+    if (seen.insert(e).second) unique.push_back(e);
+  return unique;
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
+  std::vector<std::string> errors = LoadFiles();
+  Append(errors, LoadData(validateScenes));
+  return Unique(errors);
+}
+
+std::vector<std::string> AssetDatabase::LoadFiles() {
+  std::vector<std::string> errors;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(_root), ec)) return errors;  // LoadData says so
+  // Files that are not JSON (sound clips) first: any data may name them.
+  for (auto& [kind, loader] : FileKinds()) Append(errors, loader(*this));
+  return errors;
+}
+
+std::vector<std::string> AssetDatabase::LoadData(bool validateScenes) {
   std::vector<std::string> errors;
   const fs::path root(_root);
   std::error_code ec;
@@ -166,9 +192,6 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     return errors;
   }
   auto relative = [&](const fs::path& p) { return p.lexically_relative(root).generic_string(); };
-
-  // Files that are not JSON (sound clips) first: any data may name them.
-  for (auto& [kind, loader] : FileKinds()) Append(errors, loader(*this));
 
   // Tables first (layer names and the like), then the other data kinds: templates may need them.
   for (const KindEntry& k : Kinds()) {
@@ -265,7 +288,7 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
 
   if (validateScenes) {
     // Binding and reference errors show only when objects are built: build each, then drop it.
-    World scratch(this);
+    World scratch(this, false);
     auto check = [&](const Prefab& p, const std::string& file) {
       LoadContext ctx(this, p.name());
       BuildTemplate(scratch, p, nullptr, ctx);
@@ -282,12 +305,7 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     for (auto& [name, scene] : _scenes) check(*scene, std::string(SCENE_FOLDER) + "/" + name + ".json");
   }
 
-  // A template included many times reports its problems once.
-  std::vector<std::string> unique;
-  std::set<std::string> seen;
-  for (auto& e : errors)
-    if (seen.insert(e).second) unique.push_back(e);
-  return unique;
+  return Unique(errors);
 }
 
 std::shared_ptr<const void> AssetDatabase::Find(const std::string& kind, const std::string& name) const {

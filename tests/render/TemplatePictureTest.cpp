@@ -104,6 +104,41 @@ TEST_F(TemplatePictureTest, TheFocusObjectFillsThePicture) {
   EXPECT_LT(edge.r, 40);
 }
 
+// A start's first frame shows sooner without pictures nobody sees yet: they wait a frame.
+TEST_F(TemplatePictureTest, APictureNotShownIsDrawnAFrameLaterAndOneShownThenAtOnce) {
+  PictureView view;
+  view.size = 64;
+  view.background = Color(0, 0, 1, 1);
+  image->gameObject().SetActive(false);
+  image->SetTexture(pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view));
+  std::shared_ptr<const UITexture> hidden = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
+  world->Frame(1 / 60.f);
+  EXPECT_EQ(image->texture()->id, 0u) << "held back while hidden";
+  EXPECT_EQ(hidden->id, 0u);
+  EXPECT_EQ(pictures->pendingCount(), 0u);
+  // Shown in the next frame, before the held-back pictures' turn would come again: drawn then,
+  // and the UI drawn over the scene as ever.
+  image->gameObject().SetActive(true);
+  world->Frame(1 / 60.f);
+  EXPECT_NE(image->texture()->id, 0u);
+  EXPECT_NE(hidden->id, 0u) << "the other one's frame came";
+  EXPECT_GT(PixelAt(0.5f, 0.2f).b, 200) << "the picture's background fills the screen";
+  EXPECT_NE(image->texture()->id, hidden->id);
+}
+
+TEST_F(TemplatePictureTest, AHeldBackPictureOutlivingTheRendererIsLeftUndrawn) {
+  PictureView view;
+  view.size = 32;
+  std::shared_ptr<const UITexture> kept = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
+  image->gameObject().SetActive(false);
+  world->Frame(1 / 60.f);
+  ASSERT_TRUE(kept->drawNow);
+  world.reset();
+  EXPECT_FALSE(kept->drawNow) << "no way back into a renderer that is gone";
+  kept->DrawNow();
+  EXPECT_EQ(kept->id, 0u);
+}
+
 TEST_F(TemplatePictureTest, APictureNobodyHoldsIsNotDrawn) {
   PictureView view;
   { auto dropped = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view); }

@@ -146,7 +146,7 @@ void Renderer::Render(World& world) {
   };
   Clock::time_point mark = Clock::now();
   _window.MakeCurrent();
-  _pictures->RenderPending(world);  // before the UI that shows them is drawn
+  _pictures->RenderPending(world);  // last frame's, before the UI that shows them is drawn
   if (_finishBeforeSubmit) glFinish();
   _frameSeconds.pictures = since(mark);
   _submitStart = mark;
@@ -164,6 +164,7 @@ void Renderer::Render(World& world) {
   ImGui::Render();
   _imguiFrameOpen = false;
   _frameSeconds.overlay = since(mark);
+  _gl->target.Bind();  // a picture the UI asked for may have been drawn elsewhere meanwhile
   _gl->imgui.Draw(ImGui::GetDrawData(), _gl->target.width(), _gl->target.height());
   _drewFrame = true;
   _frameSeconds.ui = since(mark);

@@ -67,6 +67,7 @@ void UIImage::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) con
   if (c.a <= 0) return;
   glm::mat4 m = rect.localToScreen();
   UIBox box = rect.rect();
+  if (_texture) _texture->DrawNow();
   if (_texture && _texture->id != 0) {
     glm::vec2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     for (auto& p : corners) p = glm::vec2(m * glm::vec4(p, 0, 1));

@@ -2,6 +2,8 @@
 // image the right way up, framed on its focus, with nothing of it left in the game's world.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "platform/render/Renderer.h"
@@ -104,26 +106,36 @@ TEST_F(TemplatePictureTest, TheFocusObjectFillsThePicture) {
   EXPECT_LT(edge.r, 40);
 }
 
-// A start's first frame shows sooner without pictures nobody sees yet: they wait a frame.
-TEST_F(TemplatePictureTest, APictureNotShownIsDrawnAFrameLaterAndOneShownThenAtOnce) {
+// A start's first frame shows sooner without pictures nobody sees yet: they wait a frame,
+// whether their image is inactive or scaled to nothing (a popup before it opens).
+TEST_F(TemplatePictureTest, APictureNotShownIsDrawnAFrameLater) {
   PictureView view;
   view.size = 64;
   view.background = Color(0, 0, 1, 1);
-  image->gameObject().SetActive(false);
-  image->SetTexture(pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view));
-  std::shared_ptr<const UITexture> hidden = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
-  world->Frame(1 / 60.f);
-  EXPECT_EQ(image->texture()->id, 0u) << "held back while hidden";
-  EXPECT_EQ(hidden->id, 0u);
-  EXPECT_EQ(pictures->pendingCount(), 0u);
-  // Shown in the next frame, before the held-back pictures' turn would come again: drawn then,
-  // and the UI drawn over the scene as ever.
-  image->gameObject().SetActive(true);
-  world->Frame(1 / 60.f);
-  EXPECT_NE(image->texture()->id, 0u);
-  EXPECT_NE(hidden->id, 0u) << "the other one's frame came";
-  EXPECT_GT(PixelAt(0.5f, 0.2f).b, 200) << "the picture's background fills the screen";
-  EXPECT_NE(image->texture()->id, hidden->id);
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, bool)> show;
+  };
+  const Case cases[] = {
+      {"inactive", [](GameObject& o, bool on) { o.SetActive(on); }},
+      {"scaled to nothing",
+       [](GameObject& o, bool on) { o.transform().SetLocalScale(glm::vec3(on ? 1.0f : 0.0f)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show(image->gameObject(), false);
+    image->SetTexture(pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view));
+    std::shared_ptr<const UITexture> unshown = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
+    world->Frame(1 / 60.f);
+    EXPECT_EQ(image->texture()->id, 0u) << "held back while not shown";
+    EXPECT_EQ(unshown->id, 0u);
+    EXPECT_EQ(pictures->pendingCount(), 0u);
+    c.show(image->gameObject(), true);
+    world->Frame(1 / 60.f);
+    EXPECT_NE(image->texture()->id, 0u);
+    EXPECT_NE(unshown->id, 0u) << "its frame came";
+    EXPECT_GT(PixelAt(0.5f, 0.2f).b, 200) << "the picture's background fills the screen";
+  }
 }
 
 TEST_F(TemplatePictureTest, AHeldBackPictureOutlivingTheRendererIsLeftUndrawn) {

@@ -92,11 +92,9 @@ void TemplatePictureRenderer::RenderPending(World& world) {
   _heldBack.clear();
   // A picture nobody holds any more need not be drawn.
   std::erase_if(due, [](const TemplatePictures::Pending& p) { return p.texture.use_count() <= 1; });
+  for (auto& p : due) p.texture->drawNow = nullptr;
   if (!due.empty() && Setup()) {
-    for (auto& p : due) {
-      p.texture->drawNow = nullptr;
-      Draw(world, p);
-    }
+    for (auto& p : due) Draw(world, p);
     FinishDrawing();
   }
   auto* pictures = world.GetSystem<TemplatePictures>();

@@ -3,8 +3,11 @@
 // Several starts in one process; the first pays for cold caches.
 //
 // Prints `start.to_first_frame_ms` (open + first frame) for each start, then the median, with
-// the open / first frame / close parts, and the open's own parts (assets, window, systems,
-// scene) with the first frame's scene submission (where the GL driver builds its shaders).
+// the open / first frame / close parts; the open's own parts (window, renderer, the assets
+// loaded on a worker meanwhile and the wait for them, systems, scene); and the first frame's
+// (the world's own steps, then the render step's template pictures, scene submission, UI build,
+// UI draw and present; the GL driver builds its shader variants at the first draw of each, and a
+// software GL finishes rasterising where the frame is first read or shown).
 //
 //   start_bench [--starts N]
 #include <algorithm>
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
   const char* dataDir = mkdtemp(dirTemplate);
   if (!dataDir) return 1;
   std::vector<double> total, open, first, close;
-  std::vector<double> assets, window, systems, scene, submit;
+  std::vector<double> assets, window, rendererSetup, assetsWait, systems, scene;
+  std::vector<double> logic, pictures, submit, uiBuild, uiDraw, present;
   for (int s = 0; s < starts; ++s) {
     wf::Options options;
     options.dataDir = dataDir;
@@ -63,7 +67,8 @@ int main(int argc, char** argv) {
     const auto t2 = Clock::now();
     const wf::StartPhases phases = session->startPhases();
     const wf::Renderer* renderer = session->world()->GetSystem<wf::Renderer>();
-    const double submitMs = renderer ? renderer->submitSeconds() * 1000 : 0;
+    const wf::Renderer::FrameSeconds parts = renderer ? renderer->frameSeconds() : wf::Renderer::FrameSeconds{};
+    const double renderMs = (parts.pictures + parts.scene + parts.overlay + parts.ui + parts.present) * 1000;
     session.reset();
     const auto t3 = Clock::now();
     total.push_back(Ms(t0, t2));
@@ -72,18 +77,37 @@ int main(int argc, char** argv) {
     close.push_back(Ms(t2, t3));
     assets.push_back(phases.assets);
     window.push_back(phases.window);
+    rendererSetup.push_back(phases.renderer);
+    assetsWait.push_back(phases.assetsWait);
     systems.push_back(phases.systems);
     scene.push_back(phases.scene);
-    submit.push_back(submitMs);
+    logic.push_back(first.back() - renderMs);
+    pictures.push_back(parts.pictures * 1000);
+    submit.push_back(parts.scene * 1000);
+    uiBuild.push_back(parts.overlay * 1000);
+    uiDraw.push_back(parts.ui * 1000);
+    present.push_back(parts.present * 1000);
     std::printf("start.%d.to_first_frame_ms %.1f (open %.1f, first frame %.1f, close %.1f)\n", s, total.back(),
                 open.back(), first.back(), close.back());
-    std::printf("  open: assets %.1f, window %.1f, systems %.1f, scene %.1f; first frame: scene submit %.1f\n",
-                phases.assets, phases.window, phases.systems, phases.scene, submitMs);
+    std::printf(
+        "  open: window %.1f, renderer %.1f (assets on a worker meanwhile %.1f), waiting for them %.1f, "
+        "systems %.1f, scene %.1f\n",
+        phases.window, phases.renderer, phases.assets, phases.assetsWait, phases.systems, phases.scene);
+    std::printf(
+        "  first frame: world steps %.1f, pictures %.1f, scene submit %.1f, ui build %.1f, ui draw %.1f, "
+        "present %.1f\n",
+        logic.back(), pictures.back(), submit.back(), uiBuild.back(), uiDraw.back(), present.back());
   }
   std::printf("start.median.to_first_frame_ms %.1f (open %.1f, first frame %.1f, close %.1f)\n", Median(total),
               Median(open), Median(first), Median(close));
-  std::printf("start.median.parts_ms assets %.1f, window %.1f, systems %.1f, scene %.1f, scene submit %.1f\n",
-              Median(assets), Median(window), Median(systems), Median(scene), Median(submit));
+  std::printf(
+      "start.median.open_ms window %.1f, renderer %.1f, assets %.1f (on a worker), waiting for them %.1f, "
+      "systems %.1f, scene %.1f\n",
+      Median(window), Median(rendererSetup), Median(assets), Median(assetsWait), Median(systems), Median(scene));
+  std::printf(
+      "start.median.first_frame_ms world steps %.1f, pictures %.1f, scene submit %.1f, ui build %.1f, "
+      "ui draw %.1f, present %.1f\n",
+      Median(logic), Median(pictures), Median(submit), Median(uiBuild), Median(uiDraw), Median(present));
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   return 0;

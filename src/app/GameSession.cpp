@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "app/AutoPlayer.h"
@@ -50,6 +52,15 @@ double MsSince(Clock::time_point& mark) {
   const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
   mark = now;
   return ms;
+}
+
+// Lines in their first order, each once (the same fault reached from two files).
+std::vector<std::string> UniqueLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (const std::string& l : lines)
+    if (seen.insert(l).second) unique.push_back(l);
+  return unique;
 }
 
 bool HasDisplay() {
@@ -114,13 +125,13 @@ bool GameSession::OpenWindow() {
   return true;
 }
 
-void GameSession::AddSystems() {
+void GameSession::AddSystems(std::unique_ptr<Renderer> prepared) {
   World& w = *_world;
   _input = &w.AddSystem<PointerInput>();
   auto& ui = w.AddSystem<UIEventSystem>(w);
   w.AddSystem<PhysicsWorld>(Layers::Table());
   if (_window) {
-    auto& renderer = w.AddSystem<Renderer>(*_window);
+    auto& renderer = w.AdoptSystem(std::move(prepared));
     _renderer = &renderer;
     renderer.AddOverlayPass([&ui] { ui.DrawOverlay(); });
     if (!_options.screenshotPath.empty())
@@ -164,17 +175,32 @@ bool GameSession::Setup(std::string& error) {
   _seed = _options.seed ? *_options.seed : std::random_device{}();
   Log::Info("seed " + std::to_string(_seed));
   _assets = std::make_unique<AssetDatabase>(_assetsRoot);
-  // Every template and scene is built once in a scratch world, so a broken one stops the start
-  // instead of failing later in play.
-  std::vector<std::string> errors = _assets->LoadAll(true);
+  // Sound clips here (SDL decodes them, and starts its subsystems on this thread below); the
+  // data on a worker while the window opens and the renderer sets up. Every template and scene
+  // is built once in a scratch world there, so a broken one stops the start instead of failing
+  // later in play. Until the worker is done this thread makes no objects, no physics and no
+  // world, and reads nothing of the database.
+  std::vector<std::string> errors = _assets->LoadFiles();
+  std::future<std::vector<std::string>> data = std::async(std::launch::async, [this] {
+    const Clock::time_point start = Clock::now();
+    std::vector<std::string> dataErrors = _assets->LoadData(true);
+    _phases.assets = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return dataErrors;
+  });
+  OpenWindow();
+  _phases.window = MsSince(mark);
+  std::unique_ptr<Renderer> renderer;
+  if (_window) renderer = std::make_unique<Renderer>(*_window);
+  _phases.renderer = MsSince(mark);
+  std::vector<std::string> dataErrors = data.get();
+  _phases.assetsWait = MsSince(mark);
+  errors.insert(errors.end(), dataErrors.begin(), dataErrors.end());
   if (!errors.empty()) {
+    errors = UniqueLines(errors);
     for (size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(stderr, "%s\n", errors[i].c_str());
     error = errors.back();
     return false;
   }
-  _phases.assets = MsSince(mark);
-  OpenWindow();
-  _phases.window = MsSince(mark);
   if (!_window && !_options.previewsDir.empty()) {
     error = "--previews needs a window or SDL_VIDEODRIVER=offscreen, and none could be opened";
     return false;
@@ -189,7 +215,7 @@ bool GameSession::Setup(std::string& error) {
   SettingsStore::SetCurrent(_store);
   ApplySets();
   try {
-    AddSystems();
+    AddSystems(std::move(renderer));
   } catch (const std::exception& e) {
     error = e.what();
     return false;

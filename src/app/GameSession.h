@@ -23,12 +23,15 @@ class EndlessRunDump;
 class Renderer;
 class StageClock;
 
-// Where a start's time went, in milliseconds (the start benchmark prints it).
+// Where a start's time went, in milliseconds (the start benchmark prints it). The data assets
+// load on a worker while the window opens and the renderer sets up; the rest runs in turn.
 struct StartPhases {
-  double assets = 0;   // layer table, templates and scenes parsed and checked
-  double window = 0;   // the window and its GL context (the driver loads here)
-  double systems = 0;  // world and systems (the renderer: font, shaders, surface textures)
-  double scene = 0;    // the first scene built
+  double assets = 0;      // on the worker: templates and scenes parsed, expanded and checked
+  double window = 0;      // the layer table and sound clips, then the window and its GL context
+  double renderer = 0;    // the renderer's font, shaders and textures
+  double assetsWait = 0;  // waiting for the worker after that
+  double systems = 0;     // world and the other systems
+  double scene = 0;       // the first scene built
 };
 
 class GameSession {
@@ -47,7 +50,7 @@ class GameSession {
  private:
   bool Setup(std::string& error);
   bool OpenWindow();
-  void AddSystems();
+  void AddSystems(std::unique_ptr<Renderer> renderer);
   void ApplySets();
   void FillDump(StateDump& dump) const;
   bool ShouldStop() const;

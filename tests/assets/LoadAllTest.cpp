@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "assets/AssetTest.h"
 
@@ -93,6 +94,31 @@ TEST_F(LoadAllTest, EveryKindOfFileProblem) {
   EXPECT_EQ(errors[3], "prefabs/B.json: B/a: prefab: prefab \"A\" includes itself");
   EXPECT_EQ(errors[4], "scenes/main.json: -: lights: unknown field");
   EXPECT_EQ(errors[5], "scenes/main.json: Broken: prefab: prefab \"Broken\" could not be read");
+}
+
+// The start loads the data on a worker thread while the game's world is current on its own.
+TEST_F(LoadAllTest, DataLoadedOnAWorkerIsAsLoadAllAndLeavesTheCurrentWorld) {
+  Write("prefabs/Human.json", HUMAN);
+  Write("prefabs/Bad.json", R"json({"components": [{"type": "Probe", "_target": "nowhere"}]})json");
+  Write("prefabs/Broken.json", "{\n  \"name\": \"x\"\n  \"tag\": 1\n}");
+  Write("notes/hello.json", R"({"text": "hi"})");
+  Write("scenes/main.json", R"json({"objects": [{"prefab": "Human"}, {"prefab": "Broken"}]})json");
+  AssetDatabase whole(root.string());
+  const std::vector<std::string> expected = whole.LoadAll(true);
+  ASSERT_EQ(expected.size(), 3u) << Lines(expected);
+
+  AssetDatabase game(root.string());
+  World current(&game);
+  std::vector<std::string> errors = game.LoadFiles();
+  std::vector<std::string> data;
+  std::thread worker([&] { data = game.LoadData(true); });
+  worker.join();
+  errors.insert(errors.end(), data.begin(), data.end());
+  EXPECT_EQ(errors, expected);
+  EXPECT_EQ(World::Current(), &current) << "the worker's scratch world took the slot";
+  EXPECT_EQ(game.Names("prefab"), whole.Names("prefab"));
+  EXPECT_EQ(game.Names("scene"), whole.Names("scene"));
+  ASSERT_NE(game.Find<Note>("hello"), nullptr);
 }
 
 TEST_F(LoadAllTest, ValidateAssetsExitStatus) {

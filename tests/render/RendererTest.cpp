@@ -246,6 +246,27 @@ TEST_P(RendererTest, DemoSceneScreenshot) {
   std::filesystem::remove(path);
 }
 
+TEST_P(RendererTest, TheWindowShowsTheFrameAsDrawn) {
+  MakeWorld();
+  MakeCamera({0, 0, -5}, Color::FromBytes(40, 100, 200));
+  GameObject* sun = world->CreateObject("Directional Light");
+  sun->transform().SetEulerAngles({30, 20, 0});
+  sun->AddComponent<Light>()->SetColor(kWhite);
+  MakeMesh("sphere", {0.4f, 0.2f, 0}, Material::Make(Color(1, 0.5f, 0)));
+  MakeMesh("box", {-0.6f, -0.3f, 1}, Material::Make(Color(0.2f, 0.9f, 0.3f, 0.5f)));
+  Frames(1);
+  int w = 0, h = 0, ww = 0, wh = 0;
+  std::vector<uint8_t> frame = renderer->ReadPixels(w, h);
+  std::vector<uint8_t> shown = renderer->ReadWindowPixels(ww, wh);
+  ASSERT_EQ(ww, w);
+  ASSERT_EQ(wh, h);
+  ASSERT_EQ(shown.size(), frame.size());
+  // Byte for byte, the top row at the top: no filtering, no flip, no blending into the window.
+  size_t differing = 0;
+  for (size_t i = 0; i < frame.size(); ++i) differing += (i % 4 != 3 && shown[i] != frame[i]);
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_P(RendererTest, ThePauseScreenLeavesTheGamesFrameAlone) {
   MakeWorld();
   MakeCamera({0, 0, -5}, Color::FromBytes(40, 100, 200));
@@ -256,6 +277,10 @@ TEST_P(RendererTest, ThePauseScreenLeavesTheGamesFrameAlone) {
   std::vector<uint8_t> before = renderer->ReadPixels(w, h);
   for (int i = 0; i < 3; ++i) renderer->PresentPaused("PAUSED", "Press P or click to resume");
   EXPECT_EQ(renderer->ReadPixels(w, h), before) << "the dimmed picture goes to the window only";
+  std::vector<uint8_t> shown = renderer->ReadWindowPixels(w, h);
+  ASSERT_EQ(shown.size(), before.size());
+  const size_t corner = 4 * 4;  // a pixel of sky away from the title
+  EXPECT_LT(shown[corner + 2], before[corner + 2]) << "the window shows the frame dimmed";
   Frames(1);
   EXPECT_EQ(world->time().frameCount, 2u) << "frames go on after a pause screen";
 }

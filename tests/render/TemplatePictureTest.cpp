@@ -2,6 +2,8 @@
 // image the right way up, framed on its focus, with nothing of it left in the game's world.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "platform/render/Renderer.h"
@@ -102,6 +104,51 @@ TEST_F(TemplatePictureTest, TheFocusObjectFillsThePicture) {
   glm::ivec3 middle = PixelAt(0.5f, 0.5f), edge = PixelAt(0.5f, 0.97f);
   EXPECT_GT(middle.r, 120);
   EXPECT_LT(edge.r, 40);
+}
+
+// A start's first frame shows sooner without pictures nobody sees yet: they wait a frame,
+// whether their image is inactive or scaled to nothing (a popup before it opens).
+TEST_F(TemplatePictureTest, APictureNotShownIsDrawnAFrameLater) {
+  PictureView view;
+  view.size = 64;
+  view.background = Color(0, 0, 1, 1);
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, bool)> show;
+  };
+  const Case cases[] = {
+      {"inactive", [](GameObject& o, bool on) { o.SetActive(on); }},
+      {"scaled to nothing",
+       [](GameObject& o, bool on) { o.transform().SetLocalScale(glm::vec3(on ? 1.0f : 0.0f)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show(image->gameObject(), false);
+    image->SetTexture(pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view));
+    std::shared_ptr<const UITexture> unshown = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
+    world->Frame(1 / 60.f);
+    EXPECT_EQ(image->texture()->id, 0u) << "held back while not shown";
+    EXPECT_EQ(unshown->id, 0u);
+    EXPECT_EQ(pictures->pendingCount(), 0u);
+    c.show(image->gameObject(), true);
+    world->Frame(1 / 60.f);
+    EXPECT_NE(image->texture()->id, 0u);
+    EXPECT_NE(unshown->id, 0u) << "its frame came";
+    EXPECT_GT(PixelAt(0.5f, 0.2f).b, 200) << "the picture's background fills the screen";
+  }
+}
+
+TEST_F(TemplatePictureTest, AHeldBackPictureOutlivingTheRendererIsLeftUndrawn) {
+  PictureView view;
+  view.size = 32;
+  std::shared_ptr<const UITexture> kept = pictures->Request(AssetRef<Prefab>(prefab, "topHeavy"), view);
+  image->gameObject().SetActive(false);
+  world->Frame(1 / 60.f);
+  ASSERT_TRUE(kept->drawNow);
+  world.reset();
+  EXPECT_FALSE(kept->drawNow) << "no way back into a renderer that is gone";
+  kept->DrawNow();
+  EXPECT_EQ(kept->id, 0u);
 }
 
 TEST_F(TemplatePictureTest, APictureNobodyHoldsIsNotDrawn) {

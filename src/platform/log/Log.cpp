@@ -4,17 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 namespace wf::Log {
 namespace {
+// Lines may come from a worker thread (assets load on one at start): the counts are atomic and
+// each line is written whole under the lock.
 struct State {
+  std::mutex lock;
   std::FILE* file = nullptr;
-  LogLevel minLevel = LogLevel::Info;
-  bool echo = true;
-  int errors = 0;
-  int warnings = 0;
+  std::atomic<LogLevel> minLevel{LogLevel::Info};
+  std::atomic<bool> echo{true};
+  std::atomic<int> errors{0};
+  std::atomic<int> warnings{0};
 };
 State& S() {
   static State s;
@@ -40,6 +45,7 @@ void Write(LogLevel level, std::string_view line) {
   if (level == LogLevel::Error) ++s.errors;
   if (level == LogLevel::Warning) ++s.warnings;
   if (level < s.minLevel) return;
+  std::lock_guard<std::mutex> hold(s.lock);
   if (s.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
   }
@@ -54,16 +60,24 @@ void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void CloseFile() {
-  State& s = S();
+namespace {
+void CloseFileLocked(State& s) {
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+}
+}  // namespace
+
+void CloseFile() {
+  State& s = S();
+  std::lock_guard<std::mutex> hold(s.lock);
+  CloseFileLocked(s);
 }
 
 bool OpenFile(const std::string& directory) {
   State& s = S();
   std::string path = directory + "/log.txt";
-  CloseFile();
+  std::lock_guard<std::mutex> hold(s.lock);
+  CloseFileLocked(s);
   // Created private from the start: the log names the player's files and play.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;

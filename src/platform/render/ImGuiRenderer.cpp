@@ -66,6 +66,36 @@ bool ImGuiRenderer::Init(std::string& error) {
   return true;
 }
 
+void ImGuiRenderer::DrawTexture(unsigned texture, int fbWidth, int fbHeight) {
+  if (fbWidth <= 0 || fbHeight <= 0) return;
+  const float w = static_cast<float>(fbWidth), h = static_cast<float>(fbHeight);
+  const ImU32 white = 0xffffffff;
+  // Top-left first: the texture's top row is its last.
+  const ImDrawVert corners[4] = {{ImVec2(0, 0), ImVec2(0, 1), white},
+                                 {ImVec2(w, 0), ImVec2(1, 1), white},
+                                 {ImVec2(w, h), ImVec2(1, 0), white},
+                                 {ImVec2(0, h), ImVec2(0, 0), white}};
+  const ImDrawIdx order[6] = {0, 1, 2, 0, 2, 3};
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbWidth, fbHeight);
+  _program.Use();
+  _program.Set("uProjection", glm::ortho(0.0f, w, h, 0.0f));
+  _program.Set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(order), order, GL_STREAM_DRAW);
+  PointAttributes(0);
+  glDrawElements(GL_TRIANGLES, 6, sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
 void ImGuiRenderer::Draw(const ImDrawData* data, int fbWidth, int fbHeight) {
   if (!data || data->CmdListsCount == 0 || fbWidth <= 0 || fbHeight <= 0) return;
   // Draw data is in display units; the framebuffer may hold more pixels per unit.

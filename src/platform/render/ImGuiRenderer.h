@@ -20,6 +20,11 @@ class ImGuiRenderer {
   bool Init(std::string& error);
   // Draws into the bound framebuffer of the given size in pixels.
   void Draw(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
+  // Covers the bound framebuffer with a texture of its size (rows bottom first, as GL draws
+  // them), unblended: how the window shows the offscreen frame. A framebuffer blit would do,
+  // but a software GL builds the blit's shaders anew at every start, and this program's come
+  // from its shader cache.
+  void DrawTexture(unsigned texture, int framebufferWidth, int framebufferHeight);
 
  private:
   static void PointAttributes(unsigned firstVertex);

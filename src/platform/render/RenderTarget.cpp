@@ -43,24 +43,19 @@ void RenderTarget::Bind() const {
   glViewport(0, 0, _width, _height);
 }
 
-void RenderTarget::BlitToDefault(int windowWidth, int windowHeight) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, _width, _height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+std::vector<uint8_t> RenderTarget::ReadPixels() const { return ReadPixels(_fbo, _width, _height); }
 
-std::vector<uint8_t> RenderTarget::ReadPixels() const {
-  std::vector<uint8_t> bottomUp(static_cast<size_t>(_width) * _height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+std::vector<uint8_t> RenderTarget::ReadPixels(unsigned framebuffer, int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL reads bottom row first; images store the top row first.
   std::vector<uint8_t> out(bottomUp.size());
-  size_t row = static_cast<size_t>(_width) * 4;
-  for (int y = 0; y < _height; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(_height - 1 - y) * row], row);
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
   return out;
 }
 

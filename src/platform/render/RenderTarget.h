@@ -1,5 +1,5 @@
 // RenderTarget: an offscreen framebuffer (colour texture and depth buffer) the scene is drawn
-// into; the window shows it by a blit, and screenshots read it back.
+// into; the window shows its texture, and screenshots read it back.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,10 +16,10 @@ class RenderTarget {
   // (Re)creates the buffers when the size changed; false if the driver refuses the format.
   bool Resize(int width, int height);
   void Bind() const;
-  // Copies the colour into the window's framebuffer.
-  void BlitToDefault(int windowWidth, int windowHeight) const;
   // RGBA bytes, top row first.
   std::vector<uint8_t> ReadPixels() const;
+  // The same of any framebuffer (0: the window's).
+  static std::vector<uint8_t> ReadPixels(unsigned framebuffer, int width, int height);
   int width() const { return _width; }
   // The colour texture (GL name) the target draws into.
   unsigned colorTexture() const { return _color; }

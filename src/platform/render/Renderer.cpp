@@ -137,12 +137,21 @@ void Renderer::Render(World& world) {
     _visible.clear();
     return;
   }
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point& mark) {
+    const Clock::time_point now = Clock::now();
+    const double s = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return s;
+  };
+  Clock::time_point mark = Clock::now();
   _window.MakeCurrent();
-  _pictures->RenderPending(world);  // before the UI that shows them is drawn
+  _pictures->RenderPending(world);  // last frame's, before the UI that shows them is drawn
   if (_finishBeforeSubmit) glFinish();
-  _submitStart = std::chrono::steady_clock::now();
+  _frameSeconds.pictures = since(mark);
+  _submitStart = mark;
   DrawScene(world);
-  _submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _submitStart).count();
+  _submitSeconds = _frameSeconds.scene = since(mark);
 
   if (!_imguiFrameOpen) ImGui::NewFrame();
   for (auto& pass : _overlays) {
@@ -154,15 +163,20 @@ void Renderer::Render(World& world) {
   }
   ImGui::Render();
   _imguiFrameOpen = false;
+  _frameSeconds.overlay = since(mark);
+  _gl->target.Bind();  // a picture the UI asked for may have been drawn elsewhere meanwhile
   _gl->imgui.Draw(ImGui::GetDrawData(), _gl->target.width(), _gl->target.height());
   _drewFrame = true;
+  _frameSeconds.ui = since(mark);
 
   if (!_screenshotPath.empty() && _screenshotFrame != 0 && world.time().frameCount == _screenshotFrame)
     TakePendingScreenshot();
+  mark = Clock::now();
   if (_present) {
-    _gl->target.BlitToDefault(_window.width(), _window.height());
+    _gl->Present(_window.width(), _window.height());
     _window.SwapBuffers();
   }
+  _frameSeconds.present = since(mark);
 }
 
 void Renderer::Shutdown(World& world) {
@@ -197,6 +211,13 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
   height = _gl->target.height();
   _window.MakeCurrent();
   return _gl->target.ReadPixels();
+}
+
+std::vector<uint8_t> Renderer::ReadWindowPixels(int& width, int& height) {
+  width = std::max(1, _window.width());
+  height = std::max(1, _window.height());
+  _window.MakeCurrent();
+  return RenderTarget::ReadPixels(0, width, height);
 }
 
 void Renderer::DrawScene(World& world) {

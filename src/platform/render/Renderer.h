@@ -50,6 +50,9 @@ class Renderer : public WorldSystem {
   bool WriteScreenshot(const std::string& path, std::string& error);
   // The last drawn frame, RGBA, top row first.
   std::vector<uint8_t> ReadPixels(int& width, int& height);
+  // The same of the window's framebuffer: what it was last shown, where its surface keeps that
+  // after the swap (the offscreen video driver's does).
+  std::vector<uint8_t> ReadWindowPixels(int& width, int& height);
 
   // Hemisphere ambient: lit surfaces facing up get sky, facing down ground.
   void SetAmbient(const Color& sky, const Color& ground);
@@ -73,6 +76,15 @@ class Renderer : public WorldSystem {
   double submitSeconds() const { return _submitSeconds; }
   // The part of it before the first GL draw: culling, collecting, sorting, the instance upload.
   double prepareSeconds() const { return _prepareSeconds; }
+  // Where the last frame's render step went, in seconds of wall-clock time.
+  struct FrameSeconds {
+    double pictures = 0;  // template pictures drawn for the UI
+    double scene = 0;     // as submitSeconds()
+    double overlay = 0;   // the overlay passes building the UI's draw lists
+    double ui = 0;        // the UI's draw
+    double present = 0;   // shown in the window (a software GL finishes rasterising here)
+  };
+  const FrameSeconds& frameSeconds() const { return _frameSeconds; }
   // The main light's shadow pass (on by default; off to measure what it costs).
   void SetShadows(bool on) { _shadows = on; }
   // Benchmarks: wait for the GPU before each frame, so submitSeconds() holds no wait for it.
@@ -125,6 +137,7 @@ class Renderer : public WorldSystem {
   int _stateChanges = 0;
   double _submitSeconds = 0;
   double _prepareSeconds = 0;
+  FrameSeconds _frameSeconds;
   std::chrono::steady_clock::time_point _submitStart;
   bool _shadows = true;
   bool _finishBeforeSubmit = false;

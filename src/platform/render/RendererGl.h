@@ -80,6 +80,12 @@ struct Renderer::Gl {
     if (quadVao) glDeleteVertexArrays(1, &quadVao);
   }
 
+  // Shows the offscreen frame in the window (its framebuffer is the target's size).
+  void Present(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    imgui.DrawTexture(target.colorTexture(), windowWidth, windowHeight);
+  }
+
   // Points the bound vertex array's instance attributes at instances [first, …).
   void BindInstances(size_t first) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

@@ -30,8 +30,7 @@ void Renderer::PresentPaused(const std::string& title, const std::string& hint) 
   centred(hint, 30 * unit, h * 0.45f + 70 * unit, IM_COL32(220, 226, 240, 255));
   ImGui::Render();
   _imguiFrameOpen = false;
-  _gl->target.BlitToDefault(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _gl->Present(w, h);
   _gl->imgui.Draw(ImGui::GetDrawData(), w, h);
   _window.SwapBuffers();
 }

@@ -69,7 +69,9 @@ struct TemplatePictureRenderer::Target {
 };
 
 TemplatePictureRenderer::TemplatePictureRenderer() = default;
-TemplatePictureRenderer::~TemplatePictureRenderer() = default;
+TemplatePictureRenderer::~TemplatePictureRenderer() {
+  for (auto& p : _heldBack) p.texture->drawNow = nullptr;  // the UI may outlive this renderer
+}
 
 bool TemplatePictureRenderer::Setup() {
   if (_setup) return _error.empty();
@@ -86,11 +88,37 @@ bool TemplatePictureRenderer::Setup() {
 
 void TemplatePictureRenderer::RenderPending(World& world) {
   std::erase_if(_targets, [](const std::unique_ptr<Target>& t) { return t->texture.expired(); });
+  std::vector<TemplatePictures::Pending> due = std::move(_heldBack);
+  _heldBack.clear();
+  // A picture nobody holds any more need not be drawn.
+  std::erase_if(due, [](const TemplatePictures::Pending& p) { return p.texture.use_count() <= 1; });
+  for (auto& p : due) p.texture->drawNow = nullptr;
+  if (!due.empty() && Setup()) {
+    for (auto& p : due) Draw(world, p);
+    FinishDrawing();
+  }
   auto* pictures = world.GetSystem<TemplatePictures>();
   if (!pictures || pictures->pendingCount() == 0) return;
-  std::vector<TemplatePictures::Pending> pending = pictures->TakePending();
+  for (auto& p : pictures->TakePending()) {
+    UITexture* texture = p.texture.get();
+    texture->drawNow = [this, &world, texture] { DrawHeldBack(world, texture); };
+    _heldBack.push_back(std::move(p));
+  }
+}
+
+void TemplatePictureRenderer::DrawHeldBack(World& world, UITexture* texture) {
+  auto it = std::find_if(_heldBack.begin(), _heldBack.end(),
+                         [texture](const TemplatePictures::Pending& p) { return p.texture.get() == texture; });
+  if (it == _heldBack.end()) return;
+  TemplatePictures::Pending p = std::move(*it);
+  _heldBack.erase(it);
+  p.texture->drawNow = nullptr;
   if (!Setup()) return;
-  for (auto& p : pending) Draw(world, p);
+  Draw(world, p);
+  FinishDrawing();
+}
+
+void TemplatePictureRenderer::FinishDrawing() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   _meshes->Sweep();

@@ -1,7 +1,7 @@
 // TemplatePictures: pictures of templates for the UI (a skin's hand on its icon). A request
 // returns the picture at once, empty; the window's renderer draws every pending request into its
-// own texture before its next frame. Holds no GPU state itself, so headless runs keep the
-// requests (and their names) and never draw them.
+// own texture in the frame after its next one, or in its next one if the UI shows it there. Holds
+// no GPU state itself, so headless runs keep the requests (and their names) and never draw them.
 #pragma once
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 
@@ -157,7 +158,36 @@ void CheckRequiredFields(const GameObject& o, const std::string& path, LoadConte
 }
 }  // namespace
 
+namespace {
+// Threads that parse the template files (a few: the files are many and small).
+constexpr size_t kParseHelpers = 3;
+
+// A template included many times reports its problems once.
+std::vector<std::string> Unique(const std::vector<std::string>& errors) {
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (auto& e : errors)
+    if (seen.insert(e).second) unique.push_back(e);
+  return unique;
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
+  std::vector<std::string> errors = LoadFiles();
+  Append(errors, LoadData(validateScenes));
+  return Unique(errors);
+}
+
+std::vector<std::string> AssetDatabase::LoadFiles() {
+  std::vector<std::string> errors;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(_root), ec)) return errors;  // LoadData says so
+  // Files that are not JSON (sound clips) first: any data may name them.
+  for (auto& [kind, loader] : FileKinds()) Append(errors, loader(*this));
+  return errors;
+}
+
+std::vector<std::string> AssetDatabase::LoadData(bool validateScenes) {
   std::vector<std::string> errors;
   const fs::path root(_root);
   std::error_code ec;
@@ -167,8 +197,26 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
   }
   auto relative = [&](const fs::path& p) { return p.lexically_relative(root).generic_string(); };
 
-  // Files that are not JSON (sound clips) first: any data may name them.
-  for (auto& [kind, loader] : FileKinds()) Append(errors, loader(*this));
+  // The template files parse on helper threads while the data kinds load (parsing reads its
+  // file and nothing shared); they are taken in file order below, as if parsed there.
+  struct Parsed {
+    std::shared_ptr<const void> doc;
+    std::vector<std::string> errors;
+  };
+  std::vector<fs::path> templateFiles;
+  for (const char* folder : TEMPLATE_FOLDERS)
+    for (fs::path& file : JsonFiles(root / folder)) templateFiles.push_back(std::move(file));
+  std::vector<Parsed> parsed(templateFiles.size());
+  const size_t helpers = std::min<size_t>(kParseHelpers, templateFiles.size());
+  std::vector<std::future<void>> parsing;  // after what the helpers use: waited for first
+  for (size_t h = 0; h < helpers; ++h)
+    parsing.push_back(std::async(std::launch::async, [&, h] {
+      for (size_t i = h; i < templateFiles.size(); i += helpers) {
+        LoadContext ctx(this, relative(templateFiles[i]));
+        parsed[i].doc = ParseFile(templateFiles[i], ctx);
+        parsed[i].errors = ctx.errors();
+      }
+    }));
 
   // Tables first (layer names and the like), then the other data kinds: templates may need them.
   for (const KindEntry& k : Kinds()) {
@@ -207,19 +255,21 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     std::shared_ptr<const void> doc;
   };
   std::map<std::string, Source> sources;
-  for (const char* folder : TEMPLATE_FOLDERS)
-    for (const fs::path& file : JsonFiles(root / folder)) {
-      std::string name = file.stem().string();
-      LoadContext ctx(this, relative(file));
-      if (auto other = sources.find(name); other != sources.end()) {
-        ctx.objectPath = "-";
-        ctx.field = "-";
-        ctx.Error("another template is named \"" + name + "\" (" + other->second.file + ")");
-      } else {
-        sources[name] = {relative(file), ParseFile(file, ctx)};
-      }
-      Append(errors, ctx.errors());
+  for (auto& p : parsing) p.get();
+  for (size_t i = 0; i < templateFiles.size(); ++i) {
+    const fs::path& file = templateFiles[i];
+    std::string name = file.stem().string();
+    LoadContext ctx(this, relative(file));
+    if (auto other = sources.find(name); other != sources.end()) {
+      ctx.objectPath = "-";
+      ctx.field = "-";
+      ctx.Error("another template is named \"" + name + "\" (" + other->second.file + ")");
+    } else {
+      sources[name] = {relative(file), std::move(parsed[i].doc)};
+      ctx.AddErrors(parsed[i].errors);
     }
+    Append(errors, ctx.errors());
+  }
   std::map<std::string, std::shared_ptr<const TemplateTree>> expanded;
   std::set<std::string> expanding;
   TemplateExpander::Lookup lookup = [&](const std::string& name,
@@ -265,7 +315,7 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
 
   if (validateScenes) {
     // Binding and reference errors show only when objects are built: build each, then drop it.
-    World scratch(this);
+    World scratch(this, false);
     auto check = [&](const Prefab& p, const std::string& file) {
       LoadContext ctx(this, p.name());
       BuildTemplate(scratch, p, nullptr, ctx);
@@ -282,12 +332,7 @@ std::vector<std::string> AssetDatabase::LoadAll(bool validateScenes) {
     for (auto& [name, scene] : _scenes) check(*scene, std::string(SCENE_FOLDER) + "/" + name + ".json");
   }
 
-  // A template included many times reports its problems once.
-  std::vector<std::string> unique;
-  std::set<std::string> seen;
-  for (auto& e : errors)
-    if (seen.insert(e).second) unique.push_back(e);
-  return unique;
+  return Unique(errors);
 }
 
 std::shared_ptr<const void> AssetDatabase::Find(const std::string& kind, const std::string& name) const {

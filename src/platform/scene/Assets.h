@@ -70,6 +70,11 @@ class AssetDatabase {
   // Reads every asset; returns all errors found (empty = fine). Templates are parsed and
   // expanded; scenes are checked by building them in a scratch world.
   std::vector<std::string> LoadAll(bool validateScenes = false);
+  // LoadAll in its two steps: the non-JSON files (sound clips), then the data, which may name
+  // them. LoadData may run on a worker thread while nothing else touches the database or builds
+  // objects: its scratch world never becomes the current world.
+  std::vector<std::string> LoadFiles();
+  std::vector<std::string> LoadData(bool validateScenes = false);
 
   std::shared_ptr<const void> Find(const std::string& kind, const std::string& name) const;
   template <class T>

@@ -58,7 +58,9 @@ void World::Guard(const char* where, F&& f) {
   }
 }
 
-World::World(AssetDatabase* assets) : _assets(assets) { g_current = this; }
+World::World(AssetDatabase* assets, bool makeCurrent) : _assets(assets) {
+  if (makeCurrent) g_current = this;
+}
 
 // The enable and disable steps, in one place: OnEnable runs once per enabled-and-active stretch,
 // OnDisable closes it (and stops the behaviour's routines).

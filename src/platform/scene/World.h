@@ -27,7 +27,9 @@ class World {
   friend class GameObject;
 
  public:
-  explicit World(AssetDatabase* assets = nullptr);
+  // A new world becomes the current one, unless told not to (a scratch world built on a
+  // worker thread, which must leave the slot to the game's).
+  explicit World(AssetDatabase* assets = nullptr, bool makeCurrent = true);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -104,6 +106,14 @@ class World {
   template <class T, class... A>
   T& AddSystem(A&&... args) {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *s;
+    _systems.push_back({std::type_index(typeid(T)), std::move(s)});
+    _systemLookups.clear();
+    return ref;
+  }
+  // Adds a system made before the world was (the window's renderer, set up while assets load).
+  template <class T>
+  T& AdoptSystem(std::unique_ptr<T> s) {
     T& ref = *s;
     _systems.push_back({std::type_index(typeid(T)), std::move(s)});
     _systemLookups.clear();

@@ -61,17 +61,34 @@ std::vector<glm::vec2> UIImage::Outline(UIShape shape, const UIBox& b, float cor
   return pts;
 }
 
+namespace {
+float QuadArea(const glm::vec2 (&q)[4]) {
+  float twice = 0;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2& a = q[i];
+    const glm::vec2& b = q[(i + 1) % 4];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) * 0.5f;
+}
+}  // namespace
+
 void UIImage::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const {
   Color c = _color;
   c.a *= groupAlpha;
   if (c.a <= 0) return;
   glm::mat4 m = rect.localToScreen();
   UIBox box = rect.rect();
-  if (_texture && _texture->id != 0) {
+  if (_texture) {
     glm::vec2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     for (auto& p : corners) p = glm::vec2(m * glm::vec4(p, 0, 1));
-    painter.Image(corners, *_texture, c);
-    return;
+    // A picture still to be drawn is drawn now, unless it covers nothing yet (a popup scaled to
+    // nothing until it opens): then it waits for its turn.
+    if (_texture->id == 0 && QuadArea(corners) > 0) _texture->DrawNow();
+    if (_texture->id != 0) {
+      painter.Image(corners, *_texture, c);
+      return;
+    }
   }
   // Enough segments for a smooth edge at the drawn size.
   glm::vec2 px = box.size() * glm::vec2(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));

@@ -3,6 +3,7 @@
 // size in pixels and the name of what it shows.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wf {
@@ -13,6 +14,13 @@ struct UITexture {
   int height = 0;
   uintptr_t id = 0;      // the GPU texture, 0 while not drawn
   bool bottomUp = true;  // row 0 is the picture's bottom row (offscreen renders are)
+  // Set by the renderer while it holds the picture back for a later frame: draws it at once.
+  // Whoever is about to show the texture calls DrawNow first.
+  std::function<void()> drawNow;
+
+  void DrawNow() const {
+    if (id == 0 && drawNow) drawNow();
+  }
 };
 
 }  // namespace wf

@@ -14,8 +14,11 @@ namespace wf {
 // list is a snapshot of handles checked before each call.
 void VisibilityPass::Raise(GameObject& obj, Step step) {
   _targets.clear();
+  // Will-render runs for every drawn object each frame: only behaviours that override it are
+  // asked (the base hook does nothing and marks the behaviour on its first call).
+  const bool willRender = step == Step::WillRender;
   for (auto& c : obj.components())
-    if (Behaviour* b = AsBehaviour(c.get())) _targets.emplace_back(b);
+    if (Behaviour* b = AsBehaviour(c.get()); b && (!willRender || b->wantsWillRender())) _targets.emplace_back(b);
   for (auto& r : _targets) {
     Behaviour* b = r.Get();
     if (!b || b->IsDestroyRequested()) continue;

@@ -38,6 +38,7 @@ glm::vec3 FromQuat(const glm::quat& q) {
 static uint64_t g_poseCounter = 0;
 void Transform::Touch() {
   _version = ++g_poseCounter;
+  _localDirty = true;
   MarkPoseDirty();
   MarkTouchedSinceLayout();
 }
@@ -80,12 +81,15 @@ Transform* Transform::parent() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   if (!_matrixDirty) return _worldMatrix;
-  glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(glm::mat4(1), _localScale);
+  if (_localDirty) {
+    _localMatrix = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                   glm::scale(glm::mat4(1), _localScale);
+    _localDirty = false;
+  }
   if (Transform* p = parent())
-    _worldMatrix = p->localToWorldMatrix() * local;
+    _worldMatrix = p->localToWorldMatrix() * _localMatrix;
   else
-    _worldMatrix = local;
+    _worldMatrix = _localMatrix;
   _matrixDirty = false;
   return _worldMatrix;
 }

@@ -140,6 +140,19 @@ TEST_F(VisibilityTest, WillRenderReachesEveryOverrideBesideBehavioursWithoutOne)
   EXPECT_EQ(Take(), (Steps{"will", "will"}));
   Frame();
   EXPECT_EQ(Take(), (Steps{"will", "will"}));
+
+  // An object whose behaviours never wanted it, until one that does comes.
+  GameObject* quiet = world.CreateObject("quiet");
+  quiet->AddComponent<MeshFilter>()->SetMesh(Mesh::Primitive("box"));
+  quiet->AddComponent<MeshRenderer>();
+  quiet->AddComponent<Plain>();
+  Frame();
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will", "will", "will"})) << "only the first box's watchers";
+  Watcher* woken = quiet->AddComponent<Watcher>();
+  woken->log = &log;
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will", "will"}));
 }
 
 }  // namespace

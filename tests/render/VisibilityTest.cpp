@@ -121,5 +121,39 @@ TEST_F(VisibilityTest, WillRenderHandlersMayChangeTheScene) {
   EXPECT_TRUE(spare->activeSelf());
 }
 
+// Only behaviours that override will-render are asked each frame; one that does not, beside
+// one that does, must not stop the other, nor one added later of either kind.
+class Plain : public Behaviour {};
+
+TEST_F(VisibilityTest, WillRenderReachesEveryOverrideBesideBehavioursWithoutOne) {
+  Watcher* w = MakeBox("box", {0, 0, 0});
+  GameObject& obj = w->gameObject();
+  obj.AddComponent<Plain>();
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"visible", "will"}));
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will"})) << "the plain behaviour dropped out, the watcher stayed";
+  obj.AddComponent<Plain>();
+  Watcher* late = obj.AddComponent<Watcher>();
+  late->log = &log;
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will"}));
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will"}));
+
+  // An object whose behaviours never wanted it, until one that does comes.
+  GameObject* quiet = world.CreateObject("quiet");
+  quiet->AddComponent<MeshFilter>()->SetMesh(Mesh::Primitive("box"));
+  quiet->AddComponent<MeshRenderer>();
+  quiet->AddComponent<Plain>();
+  Frame();
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will", "will", "will"})) << "only the first box's watchers";
+  Watcher* woken = quiet->AddComponent<Watcher>();
+  woken->log = &log;
+  Frame();
+  EXPECT_EQ(Take(), (Steps{"will", "will", "will"}));
+}
+
 }  // namespace
 }  // namespace wf

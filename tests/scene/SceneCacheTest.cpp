@@ -153,6 +153,11 @@ TEST(SceneCache, WorldMatricesAndInversesFollowPosesAndParents) {
        [](Transform&, Transform& m, Transform&, Transform&) {
          m.SetLocalScale({1, 3, 1});
        }},
+      {"the leaf turned and scaled under a parent that stayed",
+       [](Transform&, Transform&, Transform& l, Transform&) {
+         l.SetLocalRotation(glm::quat({0.1f, 0.5f, 0.2f}));
+         l.SetLocalScale({0.5f, 2, 1});
+       }},
       {"the leaf placed in world space",
        [](Transform&, Transform&, Transform& l, Transform&) {
          l.SetPosition({7, 8, 9});

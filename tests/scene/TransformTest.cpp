@@ -1,6 +1,10 @@
 // Transform maths: Euler conventions, parenting with and without keeping the world pose.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "platform/scene/World.h"
 
 namespace wf {
@@ -88,6 +92,55 @@ TEST(Transform, WritingTheSamePoseIsNoMove) {
   EXPECT_EQ(c.PoseVersion(), before) << "physics would teleport and wake the bodies below";
   c.SetLocalPosition({0.3f, 0.1f, 0.8f});
   EXPECT_NE(c.PoseVersion(), before);
+}
+
+// Setting both at once must store exactly what setting the position, then the rotation, stores
+// (bit for bit: physics writes every body this way), and count as a move exactly when they do.
+TEST(Transform, PositionAndRotationTogetherMatchTheTwoSettersBitForBit) {
+  struct Case {
+    const char* name;
+    glm::vec3 position;  // world, for the child; nan: where it is now
+    glm::vec3 euler;     // world degrees; nan: as it is now
+    bool underParent;
+  };
+  const float keep = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"neither changes", {keep, 0, 0}, {keep, 0, 0}, true},
+      {"only the position", {4.1f, -0.3f, 2.2f}, {keep, 0, 0}, true},
+      {"only the rotation", {keep, 0, 0}, {15, 200, -40}, true},
+      {"both", {-1.7f, 3.3f, 0.05f}, {80, 10, 33}, true},
+      {"both, at the top", {-1.7f, 3.3f, 0.05f}, {80, 10, 33}, false},
+  };
+  for (const Case& c : cases) {
+    World w;
+    Transform* leaves[2];
+    for (Transform*& leaf : leaves) {
+      Transform& p = w.CreateObject("p")->transform();
+      p.SetPosition({1, 2, 3});
+      p.SetEulerAngles({10, 30, 5});
+      p.SetLocalScale({1.5f, 0.75f, 2});
+      leaf = &w.CreateObject("c", c.underParent ? &p : nullptr)->transform();
+      leaf->SetLocalPosition({0.3f, 0.1f, 0.7f});
+      leaf->SetLocalEulerAngles({5, 6, 7});
+      w.CreateObject("below", leaf);
+    }
+    Transform& apart = *leaves[0];
+    Transform& together = *leaves[1];
+    const glm::vec3 pos = std::isnan(c.position.x) ? apart.position() : c.position;
+    const glm::quat rot = std::isnan(c.euler.x) ? apart.rotation() : Euler::ToQuat(c.euler);
+    const uint64_t apartBefore = apart.PoseVersion(), togetherBefore = together.PoseVersion();
+    apart.SetPosition(pos);
+    apart.SetRotation(rot);
+    together.SetPositionAndRotation(pos, rot);
+    const glm::vec3 lp[2] = {apart.localPosition(), together.localPosition()};
+    const glm::quat lr[2] = {apart.localRotation(), together.localRotation()};
+    EXPECT_EQ(std::memcmp(&lp[0], &lp[1], sizeof(glm::vec3)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&lr[0], &lr[1], sizeof(glm::quat)), 0) << c.name;
+    EXPECT_EQ(apart.PoseVersion() != apartBefore, together.PoseVersion() != togetherBefore) << c.name;
+    const glm::mat4 child[2] = {apart.GetChild(0)->localToWorldMatrix(),
+                                together.GetChild(0)->localToWorldMatrix()};
+    EXPECT_EQ(std::memcmp(&child[0], &child[1], sizeof(glm::mat4)), 0) << c.name << ": the child follows";
+  }
 }
 
 }  // namespace

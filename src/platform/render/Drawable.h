@@ -52,6 +52,9 @@ class Drawable : public Component {
   bool _ownsInstance = false;
   bool _isVisible = false;
   bool _seenThisFrame = false;  // scratch of the visibility pass
+  // The object's components version at which none of its behaviours wanted will-render (hooks
+  // only ever drop out, so this holds until a component comes or goes).
+  uint64_t _willRenderQuiet = 0;
   float _flash = 0;
 };
 

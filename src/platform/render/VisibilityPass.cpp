@@ -12,10 +12,13 @@ namespace wf {
 
 // Raises one step on every behaviour of the object; handlers may change the scene freely, so the
 // list is a snapshot of handles checked before each call.
-void VisibilityPass::Raise(GameObject& obj, Step step) {
+bool VisibilityPass::Raise(GameObject& obj, Step step) {
   _targets.clear();
+  // Will-render runs for every drawn object each frame: only behaviours that override it are
+  // asked (the base hook does nothing and marks the behaviour on its first call).
+  const bool willRender = step == Step::WillRender;
   for (auto& c : obj.components())
-    if (Behaviour* b = AsBehaviour(c.get())) _targets.emplace_back(b);
+    if (Behaviour* b = AsBehaviour(c.get()); b && (!willRender || b->wantsWillRender())) _targets.emplace_back(b);
   for (auto& r : _targets) {
     Behaviour* b = r.Get();
     if (!b || b->IsDestroyRequested()) continue;
@@ -37,6 +40,7 @@ void VisibilityPass::Raise(GameObject& obj, Step step) {
       ReportException("unknown exception", "visibility callback");
     }
   }
+  return !_targets.empty();
 }
 
 void VisibilityPass::Run(World& world, Camera* camera, float dt, std::vector<Drawable*>& visible) {
@@ -82,7 +86,12 @@ void VisibilityPass::Run(World& world, Camera* camera, float dt, std::vector<Dra
   Camera::SetCurrent(camera);
   if (!camera) return;
   for (auto& r : _now)
-    if (Drawable* d = r.Get()) Raise(d->gameObject(), Step::WillRender);
+    if (Drawable* d = r.Get()) {
+      GameObject& obj = d->gameObject();
+      const uint64_t version = obj.componentsVersion();
+      if (d->_willRenderQuiet == version) continue;  // nobody there to ask, as last time
+      if (!Raise(obj, Step::WillRender)) d->_willRenderQuiet = version;
+    }
   // Handlers may have hidden what was about to be drawn (destruction is deferred, so the
   // pointers stay valid for the rest of the frame).
   std::erase_if(visible, [](Drawable* d) { return !d->isActiveAndEnabled() || d->IsDestroyRequested(); });

@@ -23,7 +23,8 @@ class VisibilityPass {
 
  private:
   enum class Step { Visible, Invisible, WillRender };
-  void Raise(GameObject& obj, Step step);
+  // False when no behaviour there was asked.
+  bool Raise(GameObject& obj, Step step);
 
   // Kept from frame to frame so that a steady frame allocates nothing.
   std::vector<Ref<Drawable>> _wasVisible;

@@ -23,6 +23,7 @@ void Behaviour::LateUpdate() {
   _hooks &= ~kLate;
   world().MarkListsDirty();
 }
+void Behaviour::OnWillRenderObject() { _hooks &= ~kWillRender; }
 
 bool Behaviour::StartRoutine(Routine routine) {
   if (!gameObject().activeInHierarchy() || IsDestroyRequested()) return false;

@@ -48,12 +48,14 @@ class Behaviour : public Component {
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   // Once per camera about to draw a renderer of this object.
-  virtual void OnWillRenderObject() {}
+  virtual void OnWillRenderObject();
+  // False once the base (empty) will-render hook ran: the visibility pass stops calling it.
+  bool wantsWillRender() const { return _hooks & kWillRender; }
 
  private:
   friend class World;
-  enum Hook : uint8_t { kFixed = 1, kUpdate = 2, kLate = 4 };
-  uint8_t _hooks = kFixed | kUpdate | kLate;  // cleared when the base (empty) hook runs
+  enum Hook : uint8_t { kFixed = 1, kUpdate = 2, kLate = 4, kWillRender = 8 };
+  uint8_t _hooks = kFixed | kUpdate | kLate | kWillRender;  // cleared when the base (empty) hook runs
   bool _started = false;
   bool _queuedForStart = false;
   bool _dead = false;  // its destroy steps ran: the world drops it from every list

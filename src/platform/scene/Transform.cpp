@@ -38,6 +38,7 @@ glm::vec3 FromQuat(const glm::quat& q) {
 static uint64_t g_poseCounter = 0;
 void Transform::Touch() {
   _version = ++g_poseCounter;
+  _localDirty = true;
   MarkPoseDirty();
   MarkTouchedSinceLayout();
 }
@@ -80,12 +81,15 @@ Transform* Transform::parent() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   if (!_matrixDirty) return _worldMatrix;
-  glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(glm::mat4(1), _localScale);
+  if (_localDirty) {
+    _localMatrix = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                   glm::scale(glm::mat4(1), _localScale);
+    _localDirty = false;
+  }
   if (Transform* p = parent())
-    _worldMatrix = p->localToWorldMatrix() * local;
+    _worldMatrix = p->localToWorldMatrix() * _localMatrix;
   else
-    _worldMatrix = local;
+    _worldMatrix = _localMatrix;
   _matrixDirty = false;
   return _worldMatrix;
 }
@@ -132,9 +136,32 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(q);
 }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler::ToQuat(d)); }
+// SetPosition then SetRotation, with one pass over the children instead of two (physics writes
+// every moving body this way each step). The world rotation does not depend on positions, so
+// both halves can be worked out before either is stored; the numbers are the same.
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  Transform* par = parent();
+  glm::vec3 localPosition = _localPosition;
+  bool moved = !(position() == p);
+  if (moved) {
+    localPosition = par ? par->InverseTransformPoint(p) : p;
+    moved = !(localPosition == _localPosition);
+  }
+  glm::quat localRotation = _localRotation;
+  bool turned = !(rotation() == glm::normalize(q));
+  if (turned) {
+    localRotation = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    turned = !(localRotation == _localRotation);
+  }
+  if (!moved && !turned) return;
+  _localPosition = localPosition;
+  _localRotation = localRotation;
+  // One number per change, as the two setters would take.
+  g_poseCounter += static_cast<uint64_t>(moved) + static_cast<uint64_t>(turned);
+  _version = g_poseCounter;
+  _localDirty = true;
+  MarkPoseDirty();
+  MarkTouchedSinceLayout();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -75,10 +75,14 @@ class Transform final : public Component {
   uint64_t _version = 0;
   // The world pose, kept until this transform or an ancestor moves (a dirty transform has only
   // dirty descendants, so marking stops at the first one already dirty).
+  // The own translate-rotate-scale matrix, kept until a local value changes: when only an
+  // ancestor moves, the world matrix is one product away.
+  mutable glm::mat4 _localMatrix{1.0f};
   mutable glm::mat4 _worldMatrix{1.0f};
   mutable glm::mat4 _worldInverse{1.0f};
   mutable glm::quat _worldRotation{1, 0, 0, 0};
   mutable uint64_t _chainVersion = 0;  // PoseVersion, kept the same way
+  mutable bool _localDirty = true;
   mutable bool _matrixDirty = true;
   mutable bool _inverseDirty = true;
   mutable bool _rotationDirty = true;

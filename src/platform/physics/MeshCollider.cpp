@@ -11,8 +11,8 @@ void MeshCollider::Describe(ComponentFields<MeshCollider>& f) {
 }
 WF_REGISTER_COMPONENT(MeshCollider)
 
-void MeshCollider::SetVertices(std::vector<glm::vec3> v) {
-  _vertices = std::move(v);
+void MeshCollider::SetVertices(const std::vector<glm::vec3>& v) {
+  _vertices.assign(v.begin(), v.end());
   RefreshShape();
 }
 

@@ -146,4 +146,15 @@ size_t BlockPool::arenaCount() const {
   return _arenaCount;
 }
 
+BlockPool& ScenePool() {
+  // Up to 64 MB pooled; past that requests go to malloc.
+  union Holder {
+    Holder() : pool(256) {}
+    ~Holder() {}
+    BlockPool pool;
+  };
+  static Holder holder;
+  return holder.pool;
+}
+
 }  // namespace wf

@@ -78,4 +78,24 @@ class BlockPool {
   char* _carveEnd[CLASSES] = {};
 };
 
+// The process-wide pool of the scene's own objects (components, collider points): safe from any
+// thread (assets load on a worker at start), never destroyed, so blocks may come back at exit.
+BlockPool& ScenePool();
+
+// Room from ScenePool() for a container, with no state of its own.
+template <class T>
+struct ScenePoolAllocator {
+  using value_type = T;
+  ScenePoolAllocator() noexcept = default;
+  template <class U>
+  ScenePoolAllocator(const ScenePoolAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    void* block = ScenePool().Take(n * sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* p, size_t) noexcept { ScenePool().Give(p); }
+  friend bool operator==(const ScenePoolAllocator&, const ScenePoolAllocator&) { return true; }
+};
+
 }  // namespace wf

@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -8,6 +9,13 @@ namespace wf {
 void SetComponentType(Component* c, const ComponentType* type) { c->_type = type; }
 
 Component::~Component() = default;
+
+void* Component::operator new(size_t size) {
+  void* block = ScenePool().Take(size);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+void Component::operator delete(void* p) noexcept { ScenePool().Give(p); }
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 World& Component::world() const { return _gameObject->world(); }

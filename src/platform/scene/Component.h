@@ -2,6 +2,8 @@
 // creation/enable/disable/destroy steps; Behaviour (below) adds the per-frame steps. Engine
 // components (bodies, colliders, renderers) derive from Component, game classes from Behaviour.
 #pragma once
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ void SetComponentType(Component* c, const ComponentType* type);
 class Component : public Object {
  public:
   ~Component() override;
+
+  // Components come and go while playing (a part breaking off gets a body and a collider): their
+  // room comes from a process-wide pool, safe from any thread, so that takes no new heap once warm.
+  static void* operator new(size_t size);
+  static void operator delete(void* p) noexcept;
+  // Over-aligned components are rare: they go to the heap as they are.
+  static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
   GameObject& gameObject() const { return *_gameObject; }
   Transform& transform() const;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
@@ -15,6 +16,9 @@ namespace wf {
 
 class World;
 struct TemplateSource;
+class GameObject;
+// Child lists grow while playing (a part breaking off joins the stage): their room is pooled.
+using ObjectList = std::vector<std::unique_ptr<GameObject>, ScenePoolAllocator<std::unique_ptr<GameObject>>>;
 
 class GameObject final : public Object {
  public:
@@ -93,7 +97,7 @@ class GameObject final : public Object {
   // Changes whenever a component is added here or removed (lookups may be kept until then).
   uint64_t componentsVersion() const { return _componentsVersion; }
   GameObject* parent() const { return _parent; }
-  const std::vector<std::unique_ptr<GameObject>>& childObjects() const { return _children; }
+  const ObjectList& childObjects() const { return _children; }
 
   // Where this object came from, so that a live object can be copied through its template.
   const std::shared_ptr<const TemplateSource>& source() const { return _source; }
@@ -129,7 +133,7 @@ class GameObject final : public Object {
   Transform* _transform = nullptr;
   GameObject* _parent = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
-  std::vector<std::unique_ptr<GameObject>> _children;
+  ObjectList _children;
   std::shared_ptr<const TemplateSource> _source;
 };
 

@@ -88,8 +88,8 @@ void DeferRefRead(const AssetValue& v, LoadContext& ctx, std::function<bool(Game
 template <class T>
 void ReadValue(T& out, const AssetValue& v, LoadContext& ctx);
 
-template <class T>
-void ReadValue(std::vector<T>& out, const AssetValue& v, LoadContext& ctx) {
+template <class T, class A>
+void ReadValue(std::vector<T, A>& out, const AssetValue& v, LoadContext& ctx) {
   if (!v.IsArray()) {
     ctx.Error("expected a list, got " + v.Dump());
     return;
@@ -231,8 +231,8 @@ template <class T>
 bool IsFieldSet(const AssetRef<T>& r) {
   return static_cast<bool>(r);
 }
-template <class T>
-bool IsFieldSet(const std::vector<T>& list) {
+template <class T, class A>
+bool IsFieldSet(const std::vector<T, A>& list) {
   return !list.empty();
 }
 

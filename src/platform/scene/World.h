@@ -47,7 +47,7 @@ class World {
   void Destroy(Component* c);
   // Keeps a top-level object (detached first) across scene loads.
   void DontDestroyOnLoad(GameObject* obj);
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
+  const ObjectList& roots() const { return _roots; }
   GameObject* Find(std::string_view path) const;  // "root/child/..."
   // Both in tree order (depth first, roots in order), through lists kept per type and rebuilt
   // only after a change that concerns that type (one of its components came or went, or its
@@ -247,7 +247,7 @@ class World {
   AssetDatabase* _assets;
   Time _time;
   std::mt19937 _random{12345};
-  std::vector<std::unique_ptr<GameObject>> _roots;
+  ObjectList _roots;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
 
   std::vector<Behaviour*> _startQueue, _startBatch;

@@ -370,7 +370,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
   if (!b._registered) return;
   _impl->RemoveBodyFromWorld(b);
-  std::vector<Collider*> parts = b._parts;
+  std::vector<Collider*> parts(b._parts.begin(), b._parts.end());
   for (Collider* c : parts) _impl->Detach(*c);
   for (Collider* c : _impl->colliders)
     if (c->_body == &b) _impl->Detach(*c);  // triggers riding it

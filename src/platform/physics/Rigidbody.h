@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/ForceMode.h"
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflection.h"
 
@@ -96,8 +97,9 @@ class Rigidbody final : public Component {
   std::unique_ptr<btCompoundShape> _compound;
   std::unique_ptr<btCollisionShape> _emptyShape;
   std::unique_ptr<PhysicsProxy> _proxy;
-  std::vector<Collider*> _parts;  // solid colliders of the compound, child order
-  glm::vec3 _comLocal{0.0f};      // centre of mass in the object's (unscaled) frame
+  // Solid colliders of the compound, child order; pooled: a part breaking off gets a new body.
+  std::vector<Collider*, ScenePoolAllocator<Collider*>> _parts;
+  glm::vec3 _comLocal{0.0f};  // centre of mass in the object's (unscaled) frame
   glm::vec3 _inertiaOverride{0.0f};
   bool _hasInertiaOverride = false;
   bool _registered = false;

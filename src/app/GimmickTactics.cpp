@@ -18,14 +18,10 @@
 namespace wf {
 
 namespace {
-struct Seen {
-  const char* kind;
-  std::string state;
-  glm::vec2 screen;
-  float depth;
-};
-
-bool Is(const Seen& s, const char* kind) { return std::strcmp(s.kind, kind) == 0; }
+template <class Seen>
+bool Is(const Seen& s, const char* kind) {
+  return std::strcmp(s.kind, kind) == 0;
+}
 
 // The nearest on-screen point of `to` from `from`.
 std::optional<glm::vec2> Nearest(const std::vector<glm::vec2>& to, glm::vec2 from) {
@@ -42,8 +38,10 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   if (!stage || !camera) return Advice::None;
   const glm::vec2 size = bot::ScreenSize(_world);
 
-  std::vector<Seen> gimmicks;
-  std::vector<Behaviour*> all;
+  std::vector<Seen>& gimmicks = _gimmicks;
+  std::vector<Behaviour*>& all = _all;
+  gimmicks.clear();
+  all.clear();
   _world.FindComponents(all);
   for (Behaviour* b : all) {
     auto* g = dynamic_cast<GimmickState*>(b);
@@ -54,7 +52,8 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   }
   if (gimmicks.empty()) return Advice::None;
 
-  std::vector<glm::vec2> enemies;
+  std::vector<glm::vec2>& enemies = _enemies;
+  enemies.clear();
   for (int i = 0; i < stage->GetHumanNum(); ++i) {
     Human* h = stage->GetHuman(i);
     if (!h || h->IsDead()) continue;
@@ -73,7 +72,8 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   // Enemies go where a gimmick kills them: into a cannon's mouth, into lava, onto spikes.
   // A pane of glass does not kill, but an enemy thrown through it lands hard all the same.
   for (const char* sink : {"GimmickCannonSky", "GimmickMagma", "Needle", "BreakableGlass"}) {
-    std::vector<glm::vec2> targets;
+    std::vector<glm::vec2>& targets = _targets;
+    targets.clear();
     for (const Seen& g : gimmicks)
       if (Is(g, sink) && (g.state == "armed" || g.state == "intact")) targets.push_back(g.screen);
     if (targets.empty()) continue;
@@ -83,7 +83,8 @@ GimmickTactics::Advice GimmickTactics::Plan(int throwIndex, glm::vec2& press, gl
   }
 
   // Props go at the enemies.
-  std::vector<glm::vec2> props;
+  std::vector<glm::vec2>& props = _props;
+  props.clear();
   for (const Seen& g : gimmicks) {
     const bool ready = (Is(g, "BomBarret") && g.state == "armed") || Is(g, "IronBall") || Is(g, "Drone") ||
                        Is(g, "scaffold") || (Is(g, "Mace") && g.state == "loose");

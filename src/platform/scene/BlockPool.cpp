@@ -147,9 +147,10 @@ size_t BlockPool::arenaCount() const {
 }
 
 BlockPool& ScenePool() {
-  // Up to 64 MB pooled; past that requests go to malloc.
+  // Up to 64 MB pooled; past that requests go to malloc. Small arenas: components come in many
+  // sizes, and each size class takes an arena of its own.
   union Holder {
-    Holder() : pool(256) {}
+    Holder() : pool(1024, BlockPool::LARGEST) {}
     ~Holder() {}
     BlockPool pool;
   };

@@ -59,17 +59,8 @@ class StageWorldTest : public ::testing::Test {
 // The shipped assets, loaded once for the suite, and a world with tweens and physics: for stage
 // rules tested on the real stage templates. Load() builds a stage, counts its clears and makes
 // it the stage in play.
-class ShippedStageTest : public ::testing::Test {
+class ShippedStageTest : public ShippedAssetsSuite {
  protected:
-  static void SetUpTestSuite() {
-    Layers::SetTable(LayerTable::FromFile(std::string(WEBFLING_SOURCE_ASSETS) + "/layers.json"));
-    db = new AssetDatabase(WEBFLING_SOURCE_ASSETS);
-    db->LoadAll(false);
-  }
-  static void TearDownTestSuite() {
-    delete db;
-    db = nullptr;
-  }
   void SetUp() override {
     GameDataManager::ResetForTests();
     SettingsStore::SetCurrent(&store);
@@ -108,7 +99,6 @@ class ShippedStageTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Frame(1 / 60.f);
   }
 
-  static inline AssetDatabase* db = nullptr;
   SettingsStore store{""};
   World world{db};
   GameObject* root = nullptr;

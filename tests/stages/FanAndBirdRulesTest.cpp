@@ -199,6 +199,21 @@ TEST_F(FanAndBirdRulesTest, AnythingEnteringTheBirdsTriggerSetsItOnTheFirstTarge
 }
 
 // A stage with fewer targets than its rule needs: one log line, and the stage clears anyway.
+// Each enemy variant the flags can pick is built its own way; none of them stands in the bird's
+// trigger, so a stage left alone keeps the bird asleep and every target standing.
+TEST_F(FanAndBirdRulesTest, LeftAloneTheBirdSleepsWhicheverEnemyVariantStands) {
+  for (test::EnemyVariantFlags f : test::ENEMY_VARIANTS) {
+    SCOPED_TRACE(testing::Message() << "flags " << f.bananaMan << f.background << f.character);
+    test::SetEnemyVariant(store, f);
+    Play(BIRD_STAGE);
+    test::StepFrames(world, 180);
+    EXPECT_FALSE(At("Rules").GetComponent<Stage048SubManager>()->IsAttack());
+    ASSERT_EQ(stage->GetHumanNum(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(stage->GetHuman(i)->IsDead()) << "target " << i;
+    world.Clear();
+  }
+}
+
 TEST_F(FanAndBirdRulesTest, AStageShortOfTargetsLogsOneLineAndClears) {
   struct Case {
     const char* rule;

@@ -65,6 +65,18 @@ inline std::unique_ptr<AssetDatabase> LoadShippedAssets() {
   return db;
 }
 
+// The flags that pick the enemy variant a hub builds (the variants differ in size), in every
+// combination the game can meet.
+struct EnemyVariantFlags {
+  int bananaMan, background, character;
+};
+inline constexpr EnemyVariantFlags ENEMY_VARIANTS[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {1, 1, 1}};
+inline void SetEnemyVariant(SettingsStore& store, EnemyVariantFlags f) {
+  store.SetInt("is_BananaMan", f.bananaMan);
+  store.SetInt("Change_Background", f.background);
+  store.SetInt("Change_Character", f.character);
+}
+
 // A suite on the shipped layers and assets, loaded once for all its tests (`db`).
 class ShippedAssetsSuite : public ::testing::Test {
  protected:

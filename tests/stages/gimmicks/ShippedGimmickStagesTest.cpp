@@ -75,6 +75,21 @@ TEST_F(ShippedGimmickStagesTest, BarrelsFromTheChuteClearTheStageOnTheirOwn) {
   EXPECT_TRUE(All<BomBarret>()[0]->IsBroken());
 }
 
+// Whichever enemy variant the flags pick (they differ in size), the needles stage's enemies stand
+// clear of the pads: left alone, nobody dies and the stage is not cleared for the player.
+TEST_F(ShippedGimmickStagesTest, LeftAloneTheNeedlesKillNobodyWhicheverEnemyVariantStands) {
+  for (test::EnemyVariantFlags f : test::ENEMY_VARIANTS) {
+    SCOPED_TRACE(testing::Message() << "flags " << f.bananaMan << f.background << f.character);
+    test::SetEnemyVariant(store, f);
+    GameStage* stage = Load("Stage_G04");
+    ASSERT_TRUE(stage);
+    Seconds(3.0f);
+    EXPECT_EQ(stage->GetHumanNum(), 2);
+    EXPECT_EQ(clears, 0);
+    world.Clear();
+  }
+}
+
 TEST_F(ShippedGimmickStagesTest, EnemiesDroppedIntoTheLavaDieThereOnce) {
   GameStage* stage = Load("Stage_G10");
   ASSERT_TRUE(stage);
